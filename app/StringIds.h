@@ -7,6 +7,8 @@
 
 namespace vormica::app::str {
 
+// One-line description of the program (--help, desktop entry).
+inline constexpr int kAppDescription = 105;
 // Document template: seven fields separated by "\n" (title, default name,
 // new-document name, filter name, extension, type id, type name).
 inline constexpr int kDocTemplate = 128;
@@ -96,6 +98,6 @@ inline constexpr int kFailedToSaveDoc = 61698;  // "Failed to save document."
 inline constexpr int kAskToSave = 61699;        // "Save changes to %1?"
 inline constexpr int kEnterNumber = 61713;      // "Please enter a number."
 inline constexpr int kEnterNumberRange = 61715; // "Please enter a number between %1 and %2."
-inline constexpr int kUnexpectedFileFormat = 61859; // "Unexpected file format."
+inline constexpr int kUnexpectedFileFormat = 61728; // "Unexpected file format."
 
 } // namespace vormica::app::str
