@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstddef>
 #include <cstdint>
 
 namespace vormica::render {
@@ -32,7 +34,7 @@ struct LogFont {
         std::array<char16_t, 32> name{};
         const char16_t *face = u"Times New Roman";
         for (int i = 0; face[i] != 0; ++i)
-            name[static_cast<size_t>(i)] = face[i];
+            name[static_cast<std::size_t>(i)] = face[i];
         return name;
     }
 
