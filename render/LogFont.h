@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstddef>
 #include <cstdint>
 
 namespace vormica::render {
