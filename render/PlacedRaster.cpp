@@ -1,5 +1,7 @@
 #include "render/PlacedRaster.h"
 
+#include "render/TextTag.h"
+
 #include <cmath>
 
 namespace vormica::render {
@@ -39,5 +41,12 @@ WorldPoint PlacedRaster::RotationHandlePoint() const
     const WorldPoint c = b.Centre();
     return {c.x + r * std::cos(alpha), c.y + r * std::sin(alpha)};
 }
+
+void PlacedRaster::Clear() {}
+int PlacedRaster::LoadPicture(const QString &) { return 0; }
+int PlacedRaster::LoadPictureFromBytes(const QByteArray &) { return 0; }
+void PlacedRaster::RenderTextTag(TextTag &) {}
+void PlacedRaster::PrepareForDrawing() {}
+void PlacedRaster::MakeGreyCopy() {}
 
 } // namespace vormica::render

@@ -3,14 +3,19 @@
 #include "render/Placement.h"
 #include "render/WorldRect.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <cstdint>
 
 namespace vormica::render {
 
+struct TextTag;
+
 // The picture or the text tag as a raster placed on the workspace. This header
-// holds its fields and geometry; the raster operations that fill the bitmaps
-// live beside it in the render layer.
+// holds its fields, its geometry and the life of its bitmaps, all Format_RGB32.
+// The image holder and the source slot of a picture share one decoded image;
+// QImage's sharing releases it once.
 class PlacedRaster {
 public:
     int32_t hasContent = 0;
@@ -46,6 +51,24 @@ public:
         placement.scaleX = scaleX;
         placement.scaleY = scaleY;
     }
+
+    // Resets the placement and size and, if it holds content, releases every
+    // bitmap. The saved placement, pivot, unrotated size, fill colour and the
+    // two flags are left as they are.
+    void Clear();
+    // 1 when the file decodes (PictureDecoder), else 0 with the raster empty.
+    // On success: angle 0, rotationDirty 1, pivot at the centre; the caller
+    // then sets the placement, the saved placement and restorePending.
+    int LoadPicture(const QString &path);
+    int LoadPictureFromBytes(const QByteArray &bytes);
+    // Renders the text on `fillColour` into the source bitmap and records its
+    // measured extent in `textTag.width`/`height`; sets restorePending.
+    void RenderTextTag(TextTag &textTag);
+    // Rebuilds the grey copy and the rotated bitmaps as the flags ask; nothing
+    // for a raster without content.
+    void PrepareForDrawing();
+    // Replaces the grey bitmap with a grey copy of the source.
+    void MakeGreyCopy();
 
     WorldRect WorldBounds() const;
     WorldRect UnrotatedBounds() const;

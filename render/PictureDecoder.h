@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+namespace vormica::render {
+
+// Decodes the pictures users import. Only formats on the allow-list are ever
+// handed to a decoder, recognised by their content, never by a file name: BMP,
+// JPEG, PNG, GIF, and WebP and TIFF where Qt's image plugins are installed.
+// The size declared in the header is checked before anything is decoded, with
+// limits of our own that no environment setting lifts.
+class PictureDecoder {
+public:
+    static constexpr int64_t kMaxPixels = 100'000'000;
+    // The picture rotated by 45 degrees, the worst case, must fit in 1 GiB of
+    // 32-bit pixels: ((w + h) × 0.7071)² × 4 bytes.
+    static constexpr int64_t kMaxRotatedBytes = int64_t(1) << 30;
+
+    enum class Status {
+        Ok,
+        Unreadable,      // the file cannot be read
+        UnknownFormat,   // not a format on the allow-list (or its plugin is missing)
+        NoSize,          // the header declares no usable size
+        TooLarge,        // over kMaxPixels or kMaxRotatedBytes
+        Truncated,       // the pixel data ends early
+        DecodeFailed,    // the decoder gave no image
+    };
+
+    // "bmp", "jpeg", "png", "gif", "webp", "tiff", or empty when the bytes
+    // begin like none of them (or the plugin for it is not installed).
+    static QByteArray DetectFormat(const QByteArray &bytes);
+    static bool SizeAccepted(QSize size);
+
+    // The picture in Format_RGB32 with its EXIF orientation applied, or a null
+    // image. A picture's alpha channel is dropped: its stored colour values are
+    // kept, as the skin draws them.
+    static QImage Decode(const QByteArray &bytes, Status *status = nullptr);
+    static QImage DecodeFile(const QString &path, Status *status = nullptr);
+};
+
+} // namespace vormica::render

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "render/OutlineShape.h"
+#include "render/PlacedRaster.h"
+#include "render/TextTag.h"
+#include "render/ViewMapping.h"
+#include "render/WorldRect.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+
+class QPainter;
+
+namespace vormica::render {
+
+// Scratch layers a caller may keep between compositions (the view keeps one);
+// ComposeSkin then reuses them while the window keeps its size. Reusing them
+// changes no result. Without one, ComposeSkin makes and releases its own.
+class ComposeScratch {
+public:
+    QImage greyLayer;
+    QImage keyLayer;
+    void Release()
+    {
+        greyLayer = QImage();
+        keyLayer = QImage();
+    }
+};
+
+// Composes the skin as `mapping` shows it into `target`, which the caller has
+// filled with the background colour. The layers are W × H from the mapping's
+// pixel rectangle; `target` must have that size (nothing is drawn otherwise) and
+// is left in Format_RGB32. Inside the outline: the target's own pixels (colour
+// picture, text); on the edges, black when `drawOutline`; outside: the grey
+// picture on white with the text, or white when `insideOnly`.
+// The picture and the text tag raster must have been prepared (PrepareForDrawing).
+void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
+                 const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly,
+                 bool textShown, const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
+
+// The steps of ComposeSkin, each usable on its own.
+// Stretches the rotated picture onto `target` and the rotated grey picture
+// onto `greyLayer` (same size as target), over the part of the picture in view.
+void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture);
+// Fills `keyLayer` with `outsideColour`, draws the outline's edges with a
+// 2-pixel pen (black if `drawOutline`, else `insideKey`) and fills its inside
+// with `insideKey`, all pressed into the visible area.
+void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour,
+                     uint32_t insideKey, bool drawOutline, const OutlineShape &outline);
+// Draws the text tag's text centred on the text tag raster's place, turned by
+// `alphaRadians`, its height taken from the placement.
+void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapping,
+                 const PlacedRaster &textRaster, float alphaRadians);
+void DrawTextTag(QPainter &painter, const TextTag &textTag, const ViewMapping &mapping,
+                 const PlacedRaster &textRaster, float alphaRadians);
+
+// The selection overlay in window pixels: the frame, the line from the centre
+// to the rotation handle, and the handles as (2 × handleHalfSize)-pixel squares
+// (black 1-pixel pen, white fill). With `cornerHandlesOnly` the four edge-middle
+// handles are left out. Handles too near the window's edge are not drawn. The
+// painter's state is restored afterwards.
+void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const WorldRect &bounds,
+                        float handleHalfSize, WorldPoint rotationHandle, bool cornerHandlesOnly);
+
+// The page rectangle a skin raster is printed onto: top-left (0, 87), the full
+// printable width, rounded(width × 0.566176) high, in device pixels.
+QRect PrintPageRect(int printableWidth);
+// Stretches the whole raster, smoothly, onto PrintPageRect(printableWidth).
+void PrintRaster(QPainter &painter, const QImage &skinRaster, int printableWidth);
+
+} // namespace vormica::render
