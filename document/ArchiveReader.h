@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/ArchiveError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace vormica::render {
+class Placement;
+struct LogFont;
+} // namespace vormica::render
+
+namespace vormica::document {
+
+// Reads the values of a design file from bytes in memory, little-endian. Every
+// read returns false once anything failed, and the first failure is kept in
+// Error(), so a caller may read a run of values and test once. No count is
+// trusted: a length larger than the bytes left is an end-of-file error before
+// anything is allocated.
+class ArchiveReader {
+public:
+    // `ansiCodePage` decodes strings stored with one-byte characters (1252,
+    // 1251, 936, 950, 932, 949, ...): the code page of the selected
+    // user-interface language.
+    explicit ArchiveReader(QByteArrayView data, int ansiCodePage = 1252);
+
+    bool ReadUInt8(uint8_t &v);
+    bool ReadUInt16(uint16_t &v);
+    bool ReadInt32(int32_t &v);
+    bool ReadUInt32(uint32_t &v);
+    bool ReadUInt64(uint64_t &v);
+    // The four stored bytes as they are; NaN and infinities included.
+    bool ReadFloat(float &v);
+    // `count` bytes; refused without allocating when fewer remain.
+    bool ReadBytes(uint64_t count, QByteArray &out);
+
+    bool ReadPlacement(render::Placement &p);
+    bool ReadLogFont(render::LogFont &f);
+    // Either string form: two-byte characters after the FF FE FF marker, or
+    // one-byte characters decoded from the ANSI code page.
+    bool ReadString(QString &s);
+
+    // Records a failure found by the caller (a value no design can hold).
+    void Fail(ArchiveError error);
+
+    ArchiveError Error() const { return error_; }
+    bool Ok() const { return error_ == ArchiveError::None; }
+    qsizetype Position() const { return pos_; }
+    qsizetype Remaining() const { return data_.size() - pos_; }
+
+private:
+    bool Take(qsizetype n, const char *&at);
+    bool ReadLengthFrom16(uint64_t &length);
+    template <typename T> bool ReadLittleEndian(T &v);
+
+    QByteArrayView data_;
+    qsizetype pos_ = 0;
+    int ansiCodePage_;
+    ArchiveError error_ = ArchiveError::None;
+};
+
+} // namespace vormica::document

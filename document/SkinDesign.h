@@ -1,0 +1,37 @@
+#pragma once
+
+#include "render/OutlineShape.h"
+#include "render/PlacedRaster.h"
+#include "render/TextTag.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace vormica::document {
+
+// The state of one skin design: what a ".vormica" file restores, plus the
+// outline rebuilt from the catalogue. CVormicaDoc is one of these; a default
+// value is the empty design that New and Open start from (no picture, no
+// picture bytes, no text tag, white background, indices 0, no outline).
+struct SkinDesign {
+    render::PlacedRaster picture;
+    render::PlacedRaster textRaster;
+    // Working copy of the chosen case outline; never stored.
+    render::OutlineShape outline;
+    // Set by Open: the view applies caseIndex and paperIndex at its next
+    // drawing, rebuilding the outline, and clears it. Never stored.
+    int32_t caseApplyPending = 0;
+    // As read from a file, possibly naming no catalogue entry: lookups clamp
+    // (CaseAndPaper.h), the values themselves are kept until the user changes them.
+    int32_t caseIndex = 0;
+    int32_t paperIndex = 0;
+    int32_t hasTextTag = 0;
+    render::TextTag textTag;
+    uint32_t backgroundColour = 0xFFFFFF; // COLORREF 0x00BBGGRR
+    // The imported picture file, byte for byte; its count is its size.
+    QByteArray pictureBytes;
+    // The picture bytes are present and are saved.
+    int32_t hasPictureBytes = 0;
+};
+
+} // namespace vormica::document

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "render/WorldRect.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace vormica::catalogue {
+class Catalogue;
+}
+namespace vormica::render {
+class ComposeScratch;
+}
+
+namespace vormica::document {
+
+struct SkinDesign;
+
+// Size in pixels of the full-size skin raster of a design: the width and the
+// length of its paper, each truncated to an integer. The paper is looked up
+// with the design's indices clamped (CaseAndPaper.h); an empty size when the
+// catalogue has no such paper.
+QSize SkinRasterSize(const SkinDesign &design, const catalogue::Catalogue &catalogue);
+
+// The full-size skin raster that printing and the export send to the page:
+// SkinRasterSize() pixels at one world unit per pixel, centred on the world
+// point `centre` (world (0, 0) after the view's initial scroll set-up), filled
+// with the background colour, the picture inside the outline only, the
+// outline drawn, the text tag when `textShown`.
+// Prepares both rasters first (PrepareForDrawing), which the view's paint has
+// usually done already. Returns a null image when the size is empty or too
+// large to allocate.
+QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
+                         bool textShown, render::ComposeScratch *scratch = nullptr);
+
+} // namespace vormica::document
