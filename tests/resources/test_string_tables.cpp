@@ -2,14 +2,13 @@
 // holds every text the program asks for, and each translation keeps the ids,
 // placeholders, filter patterns and mnemonics the code relies on.
 
-#include <QtTest>
-
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QtTest>
 
 namespace {
 
@@ -217,6 +216,7 @@ void TestStringTables::englishHoldsQuotedText_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
+    // clang-format off
     const QList<QPair<int, const char *>> rows = {
         // menus
         {32801, "&File"}, {32802, "&Edit"}, {32803, "&View"}, {32804, "&Image"}, {32805, "&Help"},
@@ -268,6 +268,7 @@ void TestStringTables::englishHoldsQuotedText_data()
         {61715, "Please enter a number between %1 and %2."},
         {61728, "Unexpected file format."},
     };
+    // clang-format on
     for (const auto &[id, text] : rows)
         QTest::newRow(qPrintable(QString::number(id))) << id << QString::fromUtf8(text);
     // Texts that are ours to word: present and not blank is what matters.
@@ -394,15 +395,19 @@ void TestStringTables::menuMnemonics()
         for (int id : ids) {
             const QString letters = mnemonics(table.strings.value(id));
             const QString enLetters = mnemonics(english().strings.value(id));
-            const QByteArray where =
-                QStringLiteral("%1 menu, id %2: %3").arg(QLatin1String(name)).arg(id).arg(table.strings.value(id)).toUtf8();
+            const QByteArray where = QStringLiteral("%1 menu, id %2: %3")
+                                         .arg(QLatin1String(name))
+                                         .arg(id)
+                                         .arg(table.strings.value(id))
+                                         .toUtf8();
             QVERIFY2(letters.size() <= 1, where.constData());
             QVERIFY2(letters.isEmpty() == enLetters.isEmpty(), where.constData());
             // The German bar is fixed as "&Datei" ... "Bil&d", so D serves two menus there.
             const bool fixedBar = lcid == QStringLiteral("0407") && qstrcmp(name, "bar") == 0;
             for (QChar c : letters) {
                 QVERIFY2(fixedBar || !used.contains(c),
-                         qPrintable(QString::fromUtf8(where) + QStringLiteral(" shares its key with id %1").arg(used.value(c))));
+                         qPrintable(QString::fromUtf8(where) +
+                                    QStringLiteral(" shares its key with id %1").arg(used.value(c))));
                 used.insert(c, id);
             }
         }
@@ -412,10 +417,12 @@ void TestStringTables::menuMnemonics()
 void TestStringTables::germanMenuBar()
 {
     const Table table = loadTable(QStringLiteral("0407"));
-    const QStringList bar = {table.strings.value(32801), table.strings.value(32802), table.strings.value(32803),
-                             table.strings.value(32804), table.strings.value(32805)};
-    QCOMPARE(bar, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Ansicht"),
-                               QStringLiteral("Bil&d"), QStringLiteral("&Hilfe")}));
+    const QStringList bar = {table.strings.value(32801), table.strings.value(32802),
+                             table.strings.value(32803), table.strings.value(32804),
+                             table.strings.value(32805)};
+    QCOMPARE(bar,
+             QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Ansicht"),
+                          QStringLiteral("Bil&d"), QStringLiteral("&Hilfe")}));
 }
 
 QTEST_GUILESS_MAIN(TestStringTables)
