@@ -1,12 +1,48 @@
+#include "app/CVormicaApp.h"
+#include "app/CommandLine.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+QStringList Arguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int RunExport(const vormica::app::CommandLine &commandLine)
+{
+    // Filled by the document layer: writes the design as a picture without a window.
+    std::fprintf(stderr, "%s: --export is not available in this build\n", qPrintable(commandLine.designFile));
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Untitled - Brevant Duzev"));
-    window.resize(1000, 700);
-    window.show();
-    return app.exec();
+    using vormica::app::CommandLine;
+    // Parsed before any Qt application exists, so --help works without a display.
+    const CommandLine commandLine = vormica::app::ParseCommandLine(Arguments(argc, argv));
+    if (commandLine.EndsAtOnce()) {
+        std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
+        return commandLine.ExitCode();
+    }
+    if (commandLine.action == CommandLine::Action::Export)
+        return RunExport(commandLine);
+
+    QApplication application(argc, argv);
+    vormica::app::CVormicaApp app;
+    if (commandLine.action == CommandLine::Action::Print || commandLine.action == CommandLine::Action::PrintTo)
+        return app.PrintFromCommandLine(commandLine);
+    if (!app.InitInstance(commandLine))
+        return 1;
+    const int status = application.exec();
+    app.ExitInstance();
+    return status;
 }

@@ -1,0 +1,60 @@
+#include "app/CAboutVormica.h"
+
+#include "app/LocalizedStrings.h"
+#include "app/ShowHelpFile.h"
+#include "app/StringIds.h"
+#include "resources/icons/Artwork.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vormica::app {
+
+CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CAboutVormica"));
+    setWindowTitle(LoadLocalizedString(str::kAboutTitle));
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("icon128"));
+    picture->setPixmap(artwork::DialogPicture(64, devicePixelRatioF()));
+    picture->setAlignment(Qt::AlignTop);
+
+    version_ = new QLabel(LoadLocalizedString(str::kVersionLine), this);
+    version_->setObjectName(QStringLiteral("static1039"));
+    notice_ = new QLabel(LoadLocalizedString(str::kLegalNotice), this);
+    notice_->setObjectName(QStringLiteral("static1042"));
+    ok_ = new QPushButton(LoadLocalizedString(str::kOk), this);
+    ok_->setObjectName(QStringLiteral("button1"));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(version_);
+    texts->addWidget(notice_);
+    texts->addStretch(1);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture);
+    row->addSpacing(12);
+    row->addLayout(texts, 1);
+    row->addWidget(ok_, 0, Qt::AlignTop);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CAboutVormica::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1) {
+        ShowHelpFile();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace vormica::app

@@ -1,0 +1,363 @@
+#include "app/CMainFrame.h"
+
+#include "app/CAboutVormica.h"
+#include "app/CommandIds.h"
+#include "app/LocalizedStrings.h"
+#include "app/ShowHelpFile.h"
+#include "app/StringIds.h"
+#include "resources/icons/Artwork.h"
+#include "view/CVormicaView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+namespace vormica::app {
+
+const std::vector<MenuDef> &MenuBarLayout()
+{
+    static const std::vector<MenuDef> layout = {
+        {str::kMenuFile,
+         {{str::kItemNew, cmd::kNew},
+          {str::kItemOpen, cmd::kOpen},
+          {str::kItemSave, cmd::kSave},
+          {str::kItemSaveAs, cmd::kSaveAs},
+          {},
+          {str::kItemImportImage, cmd::kImportImage},
+          {},
+          {str::kItemPageSetup, cmd::kPageSetup},
+          {str::kItemPrint, cmd::kPrint},
+          {str::kItemPrintPreview, cmd::kPrintPreview},
+          {},
+          {str::kItemExit, cmd::kExit}}},
+        {str::kMenuEdit,
+         {{str::kItemUndo, cmd::kUndo},
+          {str::kItemRedo, cmd::kRedo},
+          {},
+          {str::kItemAddText, cmd::kAddText},
+          {str::kItemBackgroundColor, cmd::kBackgroundColor}}},
+        {str::kMenuView,
+         {{str::kItemPreviewSkin, cmd::kPreviewSkin},
+          {str::kItemToolbar, cmd::kViewToolbar},
+          {str::kItemStatusBar, cmd::kViewStatusBar},
+          {str::kItemZoom, cmd::kZoom}}},
+        {str::kMenuImage,
+         {{str::kItemDefaultPosition, cmd::kDefaultPosition},
+          {str::kItemRotate, cmd::kRotate},
+          {str::kItemScale, cmd::kScale}}},
+        {str::kMenuHelp, {{str::kItemAbout, cmd::kAbout}, {str::kItemHelpContents, cmd::kHelpContents}}},
+    };
+    return layout;
+}
+
+const std::vector<int> &ToolbarLayout()
+{
+    static const std::vector<int> layout = {
+        cmd::kNew,    cmd::kOpen,  cmd::kSave, 0, cmd::kPreviewSkin, cmd::kDefaultPosition, cmd::kAddText,
+        0,            cmd::kZoomIn, cmd::kZoomOut, 0, cmd::kPrint, cmd::kAbout};
+    return layout;
+}
+
+namespace {
+
+bool IsCheckable(int commandId)
+{
+    return commandId == cmd::kPreviewSkin || commandId == cmd::kViewToolbar ||
+           commandId == cmd::kViewStatusBar;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowIcon(artwork::AppIcon());
+    setAcceptDrops(true);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate()
+{
+    // One action per command, made before the bars that show them.
+    for (const MenuDef &def : MenuBarLayout())
+        for (const MenuItemDef &item : def.items)
+            if (item.stringId != 0)
+                MakeAction(item.commandId, item.stringId);
+    // Zoom in and out exist only on the toolbar; their text is their prompt.
+    MakeAction(cmd::kZoomIn, cmd::kZoomIn);
+    MakeAction(cmd::kZoomOut, cmd::kZoomOut);
+
+    CreateToolBar();
+    if (!toolBar_)
+        return false;
+    CreateStatusBar();
+    if (!statusBar())
+        return false;
+    BuildMenuBar();
+    CreateAccelerators();
+    UpdateTitle(QString());
+    UpdateCommandUi();
+    return true;
+}
+
+QAction *CMainFrame::MakeAction(int commandId, int textStringId)
+{
+    if (QAction *existing = Action(commandId))
+        return existing;
+    auto *action = new QAction(LoadLocalizedString(textStringId), this);
+    action->setObjectName(QStringLiteral("command%1").arg(commandId));
+    action->setData(commandId);
+    // The prompt of a command is the string whose id is the command id.
+    action->setStatusTip(LoadLocalizedString(commandId));
+    action->setIcon(artwork::ToolbarIcon(commandId));
+    action->setIconVisibleInMenu(false);
+    action->setCheckable(IsCheckable(commandId));
+    action->setMenuRole(QAction::NoRole);
+    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    actions_[commandId] = action;
+    return action;
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    for (QMenu *old : menus_)
+        delete old;
+    menus_.clear();
+    for (const MenuDef &def : MenuBarLayout()) {
+        auto *menu = new QMenu(LoadLocalizedString(def.captionId), bar);
+        menu->setObjectName(QStringLiteral("menu%1").arg(def.captionId));
+        for (const MenuItemDef &item : def.items) {
+            if (item.stringId == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(Action(item.commandId));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        bar->addMenu(menu);
+        menus_.push_back(menu);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("toolbar128"));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar_->installEventFilter(this);
+    for (int commandId : ToolbarLayout()) {
+        if (commandId == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        if (QAction *action = Action(commandId))
+            toolBar_->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    idleText_ = LoadLocalizedString(str::kIdleMessage);
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString &message) {
+        if (message.isEmpty())
+            bar->showMessage(idleText_);
+    });
+    bar->showMessage(idleText_);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    // Kept apart from the menu texts, which carry no key names.
+    const std::pair<QKeySequence, int> table[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), cmd::kPrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::kUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::kUndo},
+    };
+    for (const auto &[keys, commandId] : table) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("accel%1").arg(commandId));
+        connect(shortcut, &QShortcut::activated, this, [this, commandId] {
+            UpdateCommandUi();
+            QAction *action = Action(commandId);
+            if (action && action->isEnabled())
+                action->trigger();
+        });
+    }
+}
+
+void CMainFrame::SetView(view::CVormicaView *view)
+{
+    view_ = view;
+    setCentralWidget(view);
+    if (view) {
+        connect(view, &view::CVormicaView::commandStateChanged, this, &CMainFrame::UpdateCommandUi);
+        connect(view, &view::CVormicaView::helpRequested, this, [] { ShowHelpFile(); });
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::UpdateTitle(const QString &documentName)
+{
+    const QString name = documentName.isEmpty() ? LoadLocalizedString(str::kUntitled) : documentName;
+    const QString appTitle = LoadLocalizedString(str::kDocTemplate).section(QLatin1Char('\n'), 0, 0);
+    setWindowTitle(name + QStringLiteral(" - ") + appTitle);
+}
+
+QAction *CMainFrame::Action(int commandId) const
+{
+    auto found = actions_.find(commandId);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::UpdateCommandUi()
+{
+    for (auto &[commandId, action] : actions_) {
+        bool enabled = true;
+        bool checked = false;
+        if (commandId == cmd::kViewToolbar) {
+            checked = toolBar_ && toolBar_->isVisibleTo(this);
+        } else if (commandId == cmd::kViewStatusBar) {
+            checked = statusBar()->isVisibleTo(this);
+        } else if (view_) {
+            const view::CommandState state = view_->QueryCommandState(commandId);
+            enabled = state.enabled;
+            checked = state.checked;
+        }
+        action->setEnabled(enabled);
+        if (action->isCheckable())
+            action->setChecked(checked);
+    }
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case cmd::kViewToolbar:
+        toolBar_->setVisible(!toolBar_->isVisibleTo(this));
+        break;
+    case cmd::kViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisibleTo(this));
+        break;
+    case cmd::kAbout:
+        OnAppAbout();
+        break;
+    case cmd::kHelpContents:
+        ShowHelpFile();
+        break;
+    case cmd::kExit:
+        close();
+        break;
+    case cmd::kOpen:
+    case cmd::kSave:
+    case cmd::kSaveAs:
+        if (appCommands_)
+            appCommands_(commandId);
+        break;
+    default:
+        if (view_)
+            view_->OnCommand(commandId);
+        break;
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutVormica about(this);
+    about.exec();
+}
+
+bool CMainFrame::event(QEvent *e)
+{
+    // An empty prompt means the pointer left a command: show the idle text.
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(e)->tip();
+        statusBar()->showMessage(tip.isEmpty() ? idleText_ : tip);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *e)
+{
+    // The prompts have no short form, so the toolbar shows no tooltips; the
+    // status bar carries the prompt instead.
+    if (watched == toolBar_ && e->type() == QEvent::ToolTip)
+        return true;
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *e)
+{
+    if (closeGuard_ && !closeGuard_()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+namespace {
+
+QStringList DroppedDesigns(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).suffix().compare(QLatin1String("vormica"), Qt::CaseInsensitive) == 0)
+            paths << path;
+    }
+    return paths;
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!DroppedDesigns(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *e)
+{
+    const QStringList paths = DroppedDesigns(e->mimeData());
+    if (paths.isEmpty())
+        return;
+    e->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+void CMainFrame::OnDropFiles(const QStringList &paths)
+{
+    // One design at a time: the first dropped file is the one opened.
+    if (paths.isEmpty())
+        return;
+    activateWindow();
+    emit dropOpenRequested(paths.first());
+    UpdateCommandUi();
+}
+
+} // namespace vormica::app

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace vormica::view {
+class CVormicaView;
+}
+
+namespace vormica::app {
+
+// One entry of a drop-down menu: the string id of its text and its command
+// id; a string id of 0 is a separator.
+struct MenuItemDef {
+    int stringId = 0;
+    int commandId = 0;
+};
+
+struct MenuDef {
+    int captionId = 0;
+    std::vector<MenuItemDef> items;
+};
+
+// The menu bar, built from the string table in the user-interface language.
+const std::vector<MenuDef> &MenuBarLayout();
+// The toolbar's 13 entries in order; 0 is a separator.
+const std::vector<int> &ToolbarLayout();
+
+// The main window: menu bar, toolbar and status bar around the workspace view.
+// Every command id has one QAction; whether it is enabled or checked is set in
+// UpdateCommandUi only.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Commands that belong to the document manager (Open, Save, Save As) and
+    // the close request get here through this; it returns false when the
+    // close was refused (the save question was cancelled).
+    using AppCommandHandler = std::function<void(int commandId)>;
+    using CloseGuard = std::function<bool()>;
+
+    explicit CMainFrame(QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds toolbar, status bar and menu bar; false when a part cannot be made.
+    bool OnCreate();
+
+    // The frame owns the view; it becomes the central widget.
+    void SetView(view::CVormicaView *view);
+    view::CVormicaView *View() const { return view_; }
+
+    void SetAppCommandHandler(AppCommandHandler handler) { appCommands_ = std::move(handler); }
+    void SetCloseGuard(CloseGuard guard) { closeGuard_ = std::move(guard); }
+
+    // "<name> - Brevant Duzev"; an empty name shows "Untitled".
+    void UpdateTitle(const QString &documentName);
+
+    QAction *Action(int commandId) const;
+    QToolBar *ToolBar() const { return toolBar_; }
+    // The idle text of the status bar ("For Help, press F1").
+    QString IdleText() const { return idleText_; }
+
+    // Carries out a command as the menu, toolbar or an accelerator would.
+    void OnCommand(int commandId);
+    // Sets every action's enabled and checked state from the view's state.
+    void UpdateCommandUi();
+
+    // Opens a dropped design file as if chosen with Open.
+    void OnDropFiles(const QStringList &paths);
+
+signals:
+    void dropOpenRequested(const QString &path);
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    QAction *MakeAction(int commandId, int textStringId);
+    void BuildMenuBar();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    void OnAppAbout();
+
+    view::CVormicaView *view_ = nullptr;
+    QToolBar *toolBar_ = nullptr;
+    std::map<int, QAction *> actions_;
+    std::vector<QMenu *> menus_;
+    AppCommandHandler appCommands_;
+    CloseGuard closeGuard_;
+    QString idleText_;
+};
+
+} // namespace vormica::app

@@ -1,0 +1,161 @@
+#include "app/CVormicaDocManager.h"
+
+#include "app/LocalizedStrings.h"
+#include "app/MachineSettings.h"
+#include "app/RecentFileList.h"
+#include "app/StringIds.h"
+#include "dialogs/DialogSeam.h"
+#include "document/CVormicaDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vormica::app {
+
+namespace {
+
+// Field `index` of the document template string (id 128).
+QString TemplateField(int index)
+{
+    return LoadLocalizedString(str::kDocTemplate).section(QLatin1Char('\n'), index, index);
+}
+
+} // namespace
+
+CVormicaDocManager::CVormicaDocManager(document::CVormicaDoc &doc, dialogs::DialogSeam *dialogs,
+                                       RecentFileList *recentFiles)
+    : doc_(doc), dialogs_(dialogs), recentFiles_(recentFiles)
+{
+}
+
+QString CVormicaDocManager::FileFilter()
+{
+    // The template's filter name and extension, then "All Files (*.*)".
+    const QString name = TemplateField(3);
+    const QString extension = TemplateField(4);
+    return name + QLatin1Char('|') + QLatin1Char('*') + extension + QLatin1Char('|') +
+           LoadLocalizedString(str::kAllFilesFilter) + QStringLiteral("|*.*||");
+}
+
+QString CVormicaDocManager::StartFolder()
+{
+    // Read afresh each time, so a changed setting counts at the next dialog.
+    return MachineSettings().MyVMSPath().value_or(QString());
+}
+
+bool CVormicaDocManager::DoPromptFileName(QString &fileName, int titleId, bool openDialog)
+{
+    Q_UNUSED(titleId);
+    if (!dialogs_)
+        return false;
+    std::optional<QString> chosen = openDialog
+                                        ? dialogs_->ChooseOpenFile(StartFolder(), FileFilter())
+                                        : dialogs_->ChooseSaveFile(StartFolder(), fileName, FileFilter());
+    if (!chosen || chosen->isEmpty())
+        return false;
+    QString path = *chosen;
+    // The save dialog adds the template's extension to a bare name.
+    if (!openDialog && QFileInfo(path).suffix().isEmpty())
+        path += TemplateField(4);
+    fileName = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+void CVormicaDocManager::ShowFrameworkMessage(int stringId)
+{
+    if (dialogs_ && stringId != 0)
+        dialogs_->ShowMessage(LoadLocalizedString(stringId), QString(), dialogs::MessageButtons::Ok,
+                              dialogs::MessageIcon::Warning);
+}
+
+bool CVormicaDocManager::OnFileNew()
+{
+    if (!doc_.SaveModified())
+        return false;
+    doc_.OnNewDocument();
+    if (documentChanged_)
+        documentChanged_(true);
+    return true;
+}
+
+void CVormicaDocManager::OnFileOpen()
+{
+    QString path;
+    if (!DoPromptFileName(path, str::kOpenTitle, true))
+        return;
+    OpenDocumentFile(path);
+}
+
+bool CVormicaDocManager::OpenDocumentFile(const QString &path)
+{
+    if (!doc_.SaveModified())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const document::FileResult result = doc_.OnOpenDocument(absolute);
+    if (result != document::FileResult::Ok) {
+        ShowFrameworkMessage(document::FileResultStringId(result));
+        return false;
+    }
+    if (recentFiles_)
+        recentFiles_->Add(doc_.GetPathName());
+    if (documentChanged_)
+        documentChanged_(true);
+    return true;
+}
+
+bool CVormicaDocManager::DoSave(const QString &path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        // Suggest the current name, or the template's name for a new design.
+        QString suggested = doc_.GetPathName();
+        if (suggested.isEmpty()) {
+            suggested = doc_.GetTitle();
+            if (suggested.isEmpty() || suggested == LoadLocalizedString(str::kUntitled))
+                suggested = TemplateField(2);
+            suggested += TemplateField(4);
+        }
+        target = suggested;
+        if (!DoPromptFileName(target, str::kSaveAsTitle, false))
+            return false;
+    }
+    const document::FileResult result = doc_.OnSaveDocument(target);
+    if (result != document::FileResult::Ok) {
+        ShowFrameworkMessage(document::FileResultStringId(result));
+        return false;
+    }
+    if (recentFiles_)
+        recentFiles_->Add(doc_.GetPathName());
+    if (documentChanged_)
+        documentChanged_(false);
+    return true;
+}
+
+bool CVormicaDocManager::OnFileSave()
+{
+    return DoSave(doc_.GetPathName());
+}
+
+bool CVormicaDocManager::OnFileSaveAs()
+{
+    return DoSave(QString());
+}
+
+document::SaveChangesSeam::Answer CVormicaDocManager::AskSaveChanges(const QString &question)
+{
+    if (!dialogs_)
+        return Answer::Cancel;
+    switch (dialogs_->ShowMessage(question, QString(), dialogs::MessageButtons::YesNoCancel,
+                                  dialogs::MessageIcon::Question)) {
+    case dialogs::MessageAnswer::Yes: return Answer::Yes;
+    case dialogs::MessageAnswer::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+bool CVormicaDocManager::SaveDocument(document::CVormicaDoc &doc)
+{
+    return &doc == &doc_ && OnFileSave();
+}
+
+} // namespace vormica::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "document/SaveChangesSeam.h"
+
+#include <QString>
+#include <functional>
+
+namespace vormica::dialogs {
+class DialogSeam;
+}
+namespace vormica::document {
+class CVormicaDoc;
+}
+
+namespace vormica::app {
+
+class RecentFileList;
+
+// The document manager of the one document template: the Open and Save As
+// dialogs (starting in "MyVMSPath" when it is set) and the framework's New,
+// Open, Save and Save As procedures around the one document. It also answers
+// the document's save-changes question through the dialog seam.
+class CVormicaDocManager : public document::SaveChangesSeam {
+public:
+    CVormicaDocManager(document::CVormicaDoc &doc, dialogs::DialogSeam *dialogs, RecentFileList *recentFiles);
+
+    void SetDialogs(dialogs::DialogSeam *dialogs) { dialogs_ = dialogs; }
+    // Called after the document was replaced (New, Open) with `true`, and
+    // after its name changed (Save As) with `false`.
+    void SetDocumentChanged(std::function<void(bool replaced)> callback) { documentChanged_ = std::move(callback); }
+
+    // The Open (openDialog) or Save As dialog. True and the chosen path in
+    // `fileName` when the user confirmed; `fileName` on entry is the name suggested.
+    bool DoPromptFileName(QString &fileName, int titleId, bool openDialog);
+    // "BrevantSkins (*.vormica)|*.vormica|All Files (*.*)|*.*||"
+    static QString FileFilter();
+    // The folder the file dialogs start in; empty for the platform's choice.
+    static QString StartFolder();
+
+    // The framework's new-document procedure: the save-changes question, then
+    // an empty design. False when the question was cancelled.
+    bool OnFileNew();
+    void OnFileOpen();
+    // Asks to save the current design, then opens `path`. A file that cannot
+    // be read gets the framework's message and leaves the current design.
+    bool OpenDocumentFile(const QString &path);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Saves to `path`, or asks for a path when it is empty.
+    bool DoSave(const QString &path);
+
+    // document::SaveChangesSeam
+    Answer AskSaveChanges(const QString &question) override;
+    bool SaveDocument(document::CVormicaDoc &doc) override;
+
+private:
+    void ShowFrameworkMessage(int stringId);
+
+    document::CVormicaDoc &doc_;
+    dialogs::DialogSeam *dialogs_;
+    RecentFileList *recentFiles_;
+    std::function<void(bool)> documentChanged_;
+};
+
+} // namespace vormica::app

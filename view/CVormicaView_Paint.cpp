@@ -1,0 +1,162 @@
+#include "view/CVormicaView.h"
+
+#include "catalogue/Catalogue.h"
+#include "document/CVormicaDoc.h"
+#include "render/ColorRef.h"
+#include "render/PlacedRaster.h"
+#include "render/RasterOps.h"
+
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vormica::view {
+
+namespace {
+
+// Shown over the empty workspace when the catalogue could not be read; a fixed
+// text like the printing message, since no string table holds it.
+constexpr char kNoCatalogueLine[] =
+    "The case catalogue (vmdata.dat) could not be loaded: no case model can be chosen or printed.";
+
+} // namespace
+
+void CVormicaView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    PaintWorkspace(painter);
+}
+
+void CVormicaView::PaintWorkspace(QPainter &painter)
+{
+    const QSize size = viewport()->size();
+    const int w = size.width();
+    const int h = size.height();
+    if (mapping.pixelRect.Width() != w || mapping.pixelRect.Height() != h ||
+        mapping.pixelRect.left != 0 || mapping.pixelRect.top != 0) {
+        mapping.SetPixelRect(0, 0, w, h);
+        recompose = true;
+    }
+
+    if (recompose || workspaceBitmap.size() != size)
+        ComposeWorkspace(w, h);
+    painter.drawImage(0, 0, workspaceBitmap);
+
+    if (!catalogue)
+        DrawNoCatalogueLine(painter);
+
+    // The frame goes on the window only, so a drag moves it without composing.
+    if (selected && (selectionKind == SelectionKind::Picture || selectionKind == SelectionKind::Text)) {
+        render::DrawSelectionFrame(painter, mapping, selected->WorldBounds(), 5.0f,
+                                   selected->RotationHandlePoint(), selectionKind == SelectionKind::Text);
+    }
+
+    if (recompose)
+        RebuildSkinRaster();
+    recompose = false;
+
+    RunFirstPaintRules();
+}
+
+void CVormicaView::ComposeWorkspace(int width, int height)
+{
+    ++compositionCount;
+    const uint32_t background = document ? document->backgroundColour : 0xFFFFFF;
+    if (width <= 0 || height <= 0) {
+        workspaceBitmap = QImage();
+        return;
+    }
+    if (workspaceBitmap.size() != QSize(width, height) || workspaceBitmap.format() != QImage::Format_RGB32)
+        workspaceBitmap = QImage(width, height, QImage::Format_RGB32);
+    if (workspaceBitmap.isNull())
+        return;
+    render::FillSolid(workspaceBitmap, background);
+    if (!document)
+        return;
+    document->picture.PrepareForDrawing();
+    document->textRaster.PrepareForDrawing();
+    render::ComposeSkin(workspaceBitmap, mapping, document->picture, document->textRaster, document->outline,
+                        insideOnly, textShown, document->textTag, true, &scratch);
+}
+
+void CVormicaView::RebuildSkinRaster()
+{
+    skinRaster = QImage();
+    skinRasterValid = false;
+    if (!document || !HasCaseModel())
+        return;
+    // The skin raster shows paper width × paper length world units around the
+    // window's current centre, at one unit per pixel, inside the outline only.
+    const int wp = static_cast<int>(catalogue->PaperWidth(document->caseIndex, document->paperIndex));
+    const int hp = static_cast<int>(catalogue->PaperLength(document->caseIndex, document->paperIndex));
+    if (wp <= 0 || hp <= 0 || int64_t(wp) * hp * 4 > render::kMaxRasterBytes)
+        return;
+    render::ViewMapping paperMapping = mapping;
+    paperMapping.unitsPerPixel = 1.0f;
+    paperMapping.SetPixelRect(0, 0, wp, hp);
+    QImage raster(wp, hp, QImage::Format_RGB32);
+    if (raster.isNull())
+        return;
+    render::FillSolid(raster, document->backgroundColour);
+    render::ComposeSkin(raster, paperMapping, document->picture, document->textRaster, document->outline, true,
+                        textShown, document->textTag, true);
+    skinRaster = raster;
+    skinRasterValid = true;
+}
+
+void CVormicaView::RunFirstPaintRules()
+{
+    if (!document)
+        return;
+    if (!wizardStarted && firstDrawPending && !document->openedFromFile) {
+        ScrollSetUp();
+        wizardStarted = true;
+        firstDrawPending = false;
+        // The wizard is modal: start it once this paint has finished.
+        if (catalogue)
+            QMetaObject::invokeMethod(this, [this] {
+                OnFileNew();
+                emit commandStateChanged();
+            }, Qt::QueuedConnection);
+        viewport()->update();
+    }
+    if (document->caseApplyPending) {
+        textShown = document->hasTextTag != 0;
+        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
+        document->caseApplyPending = 0;
+        emit commandStateChanged();
+    }
+}
+
+void CVormicaView::PrepareOffscreen()
+{
+    if (!document)
+        return;
+    if (firstDrawPending) {
+        ScrollSetUp();
+        firstDrawPending = false;
+    }
+    if (mapping.pixelRect.IsEmpty()) {
+        const QSize size = viewport()->size().isEmpty() ? QSize(800, 600) : viewport()->size();
+        mapping.SetPixelRect(0, 0, size.width(), size.height());
+    }
+    if (document->caseApplyPending) {
+        textShown = document->hasTextTag != 0;
+        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
+        document->caseApplyPending = 0;
+    }
+    ComposeWorkspace(mapping.pixelRect.Width(), mapping.pixelRect.Height());
+    RebuildSkinRaster();
+    recompose = false;
+}
+
+void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    const QRect area = viewport()->rect().adjusted(12, 12, -12, -12);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(kNoCatalogueLine));
+    painter.restore();
+}
+
+} // namespace vormica::view

@@ -1,0 +1,44 @@
+#include "view/PrinterSeam.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vormica::view {
+
+PrinterSeam::Choice CPrintDialogs::ChoosePrinter(QPrinter &printer, QWidget *parent)
+{
+    // Without a printer there is nothing to choose from: the file box is off.
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return Choice::NoPrinter;
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return Choice::Cancelled;
+    if (printer.printerName().isEmpty() && printer.outputFileName().isEmpty())
+        return Choice::NoPrinter;
+    return Choice::Printer;
+}
+
+void CPrintDialogs::ShowPreview(QWidget *parent, const PagePainter &drawPage)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&drawPage](QPrinter *target) {
+        QPainter painter;
+        if (!painter.begin(target))
+            return;
+        drawPage(painter, target->width());
+        painter.end();
+    });
+    preview.exec();
+}
+
+} // namespace vormica::view

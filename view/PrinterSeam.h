@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace vormica::view {
+
+// The print dialog and the print preview, behind a seam so that tests choose
+// a printer (a PDF file) or cancel without a modal window.
+class PrinterSeam {
+public:
+    enum class Choice { Cancelled, NoPrinter, Printer };
+    // Draws the page on a painter whose device is `printableWidth` device pixels wide.
+    using PagePainter = std::function<void(QPainter &painter, int printableWidth)>;
+
+    virtual ~PrinterSeam() = default;
+    // The print dialog: no selection, no page numbers, copies by the printer,
+    // no print-to-file box. On Printer, `printer` is set up for the job.
+    virtual Choice ChoosePrinter(QPrinter &printer, QWidget *parent) = 0;
+    // The print preview of the one page; printing from it uses `drawPage` too.
+    virtual void ShowPreview(QWidget *parent, const PagePainter &drawPage) = 0;
+};
+
+// The real dialogs: QPrintDialog and QPrintPreviewDialog.
+class CPrintDialogs : public PrinterSeam {
+public:
+    Choice ChoosePrinter(QPrinter &printer, QWidget *parent) override;
+    void ShowPreview(QWidget *parent, const PagePainter &drawPage) override;
+};
+
+} // namespace vormica::view
