@@ -1,5 +1,6 @@
 #include "app/RecentFileList.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 
 QString Normalised(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
