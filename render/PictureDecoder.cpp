@@ -1,26 +1,219 @@
 #include "render/PictureDecoder.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace vormica::render {
 
-QByteArray PictureDecoder::DetectFormat(const QByteArray &) { return {}; }
-bool PictureDecoder::SizeAccepted(QSize) { return false; }
-QImage PictureDecoder::Decode(const QByteArray &, Status *status)
+namespace {
+
+bool StartsWith(const QByteArray &bytes, const char *magic, int length, int offset = 0)
+{
+    return bytes.size() >= offset + length && std::memcmp(bytes.constData() + offset, magic, length) == 0;
+}
+
+bool PluginInstalled(const QByteArray &format)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(format);
+}
+
+uint32_t ReadLe32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
+}
+
+uint16_t ReadLe16(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<uint16_t>(bytes.constData() + offset);
+}
+
+// An uncompressed BMP must hold all its rows; Qt's reader would accept a short
+// one and leave the missing rows as whatever memory held. Compressed BMPs are
+// read into a cleared image instead (see Decode).
+bool BmpTruncated(const QByteArray &bytes)
+{
+    constexpr int kFileHeader = 14;
+    if (bytes.size() < kFileHeader + 16)
+        return true;
+    const int64_t pixelOffset = ReadLe32(bytes, 10);
+    const uint32_t infoSize = ReadLe32(bytes, kFileHeader);
+    int64_t width, height, bitCount;
+    uint32_t compression = 0;
+    if (infoSize == 12) { // OS/2 core header
+        width = ReadLe16(bytes, 18);
+        height = ReadLe16(bytes, 20);
+        bitCount = ReadLe16(bytes, 24);
+    } else {
+        if (bytes.size() < kFileHeader + 20)
+            return true;
+        width = static_cast<int32_t>(ReadLe32(bytes, 18));
+        height = static_cast<int32_t>(ReadLe32(bytes, 22));
+        bitCount = ReadLe16(bytes, 28);
+        compression = ReadLe32(bytes, 30);
+    }
+    constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+        return false;
+    const int64_t rowBytes = ((std::abs(width) * bitCount + 31) / 32) * 4;
+    return bytes.size() < pixelOffset + rowBytes * std::abs(height);
+}
+
+// Qt's own allocation limit is global; ours is set for one read and put back.
+class AllocationLimitScope {
+public:
+    explicit AllocationLimitScope(int megabytes) : m_previous(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(std::max(megabytes, m_previous));
+    }
+    ~AllocationLimitScope() { QImageReader::setAllocationLimit(m_previous); }
+    AllocationLimitScope(const AllocationLimitScope &) = delete;
+    AllocationLimitScope &operator=(const AllocationLimitScope &) = delete;
+
+private:
+    int m_previous;
+};
+
+// Format_RGB32 with the stored colour values; any alpha is dropped.
+QImage ToRaster(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    if (image.format() != QImage::Format_ARGB32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.format() == QImage::Format_ARGB32) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return image.format() == QImage::Format_RGB32 ? image : QImage();
+}
+
+void SetStatus(PictureDecoder::Status *status, PictureDecoder::Status value)
 {
     if (status)
-        *status = Status::DecodeFailed;
-    return {};
+        *status = value;
 }
-QImage PictureDecoder::DecodeFile(const QString &path, Status *status)
+
+} // namespace
+
+QByteArray PictureDecoder::DetectFormat(const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (status)
-            *status = Status::Unreadable;
+    QByteArray format;
+    if (StartsWith(bytes, "BM", 2))
+        format = "bmp";
+    else if (StartsWith(bytes, "\xFF\xD8\xFF", 3))
+        format = "jpeg";
+    else if (StartsWith(bytes, "\x89PNG\r\n\x1A\n", 8))
+        format = "png";
+    else if (StartsWith(bytes, "GIF87a", 6) || StartsWith(bytes, "GIF89a", 6))
+        format = "gif";
+    else if (StartsWith(bytes, "RIFF", 4) && StartsWith(bytes, "WEBP", 4, 8))
+        format = "webp";
+    else if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4))
+        format = "tiff";
+    if (!format.isEmpty() && !PluginInstalled(format))
+        return {};
+    return format;
+}
+
+bool PictureDecoder::SizeAccepted(QSize size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return false;
+    const int64_t w = size.width();
+    const int64_t h = size.height();
+    if (w * h > kMaxPixels)
+        return false;
+    // ((w + h)·√½)² · 4 = (w + h)² · 2 bytes for the 45° bounding box.
+    const int64_t sum = w + h;
+    return sum * sum * 2 <= kMaxRotatedBytes;
+}
+
+QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+{
+    const QByteArray format = DetectFormat(bytes);
+    if (format.isEmpty()) {
+        SetStatus(status, Status::UnknownFormat);
         return {};
     }
-    return Decode(f.readAll(), status);
+    if (format == "bmp" && BmpTruncated(bytes)) {
+        SetStatus(status, Status::Truncated);
+        return {};
+    }
+
+    QByteArray data(bytes); // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // Only the handler for the recognised format ever sees the bytes.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty()) {
+        SetStatus(status, Status::NoSize);
+        return {};
+    }
+    if (!SizeAccepted(declared)) {
+        SetStatus(status, Status::TooLarge);
+        return {};
+    }
+
+    // Enough for the largest pixel format a decoder may choose (8 bytes a pixel).
+    const int64_t megabytes = static_cast<int64_t>(declared.width()) * declared.height() * 8 / (1024 * 1024) + 1;
+    AllocationLimitScope limit(static_cast<int>(megabytes));
+
+    QImage image;
+    if (format == "bmp") {
+        // Compressed BMPs may skip pixels or end early; the reader fills this
+        // image in place, so whatever it leaves out stays cleared.
+        const QImage::Format pixelFormat = reader.imageFormat();
+        if (pixelFormat != QImage::Format_Invalid) {
+            image = QImage(declared, pixelFormat);
+            if (!image.isNull())
+                image.fill(0);
+        }
+    }
+    if (!reader.read(&image) || image.isNull()) {
+        SetStatus(status, Status::DecodeFailed);
+        return {};
+    }
+    if (image.size() != declared && image.size() != declared.transposed()) {
+        SetStatus(status, Status::DecodeFailed);
+        return {};
+    }
+    image = ToRaster(std::move(image));
+    SetStatus(status, image.isNull() ? Status::DecodeFailed : Status::Ok);
+    return image;
+}
+
+QImage PictureDecoder::DecodeFile(const QString &path, Status *status)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetStatus(status, Status::Unreadable);
+        return {};
+    }
+    // Refuse before reading a file far larger than any picture we accept.
+    constexpr qint64 kMaxFileBytes = qint64(2) << 30;
+    if (file.size() > kMaxFileBytes) {
+        SetStatus(status, Status::TooLarge);
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        SetStatus(status, Status::Unreadable);
+        return {};
+    }
+    return Decode(bytes, status);
 }
 
 } // namespace vormica::render

@@ -1,6 +1,14 @@
 #include "render/PlacedRaster.h"
 
+#include "render/ColorRef.h"
+#include "render/FontMapping.h"
+#include "render/PictureDecoder.h"
+#include "render/RasterOps.h"
+#include "render/RasterTransforms.h"
 #include "render/TextTag.h"
+
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <cmath>
 
@@ -42,11 +50,108 @@ WorldPoint PlacedRaster::RotationHandlePoint() const
     return {c.x + r * std::cos(alpha), c.y + r * std::sin(alpha)};
 }
 
-void PlacedRaster::Clear() {}
-int PlacedRaster::LoadPicture(const QString &) { return 0; }
-int PlacedRaster::LoadPictureFromBytes(const QByteArray &) { return 0; }
-void PlacedRaster::RenderTextTag(TextTag &) {}
-void PlacedRaster::PrepareForDrawing() {}
-void PlacedRaster::MakeGreyCopy() {}
+void PlacedRaster::Clear()
+{
+    placement = Placement();
+    width = 0;
+    height = 0;
+    imageHolder = QImage();
+    sourceBitmap = QImage();
+    rotatedBitmap = QImage();
+    greyBitmap = QImage();
+    rotatedGreyBitmap = QImage();
+    hasContent = 0;
+}
+
+int PlacedRaster::LoadPicture(const QString &path)
+{
+    Clear();
+    return TakePicture(PictureDecoder::DecodeFile(path));
+}
+
+int PlacedRaster::LoadPictureFromBytes(const QByteArray &bytes)
+{
+    Clear();
+    return TakePicture(PictureDecoder::Decode(bytes));
+}
+
+int PlacedRaster::TakePicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return 0;
+    imageHolder = picture;
+    sourceBitmap = imageHolder; // shares the holder's pixels
+    width = unrotatedWidth = picture.width();
+    height = unrotatedHeight = picture.height();
+    placement.angle = 0.0f;
+    rotationDirty = 1;
+    UpdatePivot();
+    hasContent = 1;
+    return 1;
+}
+
+void PlacedRaster::RenderTextTag(TextTag &textTag)
+{
+    Clear();
+    const QFont font = ToQFont(textTag.font);
+    const QFontMetrics metrics(font);
+    const int cx = metrics.horizontalAdvance(textTag.text);
+    const int cy = metrics.ascent() + metrics.descent();
+    unrotatedWidth = cx;
+    unrotatedHeight = cy;
+    textTag.width = cx;
+    textTag.height = cy;
+
+    // The extent, not the bitmap, gives the text tag its size: a text too large
+    // to hold as one raster still has its place on the workspace.
+    sourceBitmap = CreateRaster(cx, cy);
+    if (!sourceBitmap.isNull()) {
+        // Drawn on an opaque background, so the whole cell takes the fill colour.
+        FillSolid(sourceBitmap, fillColour);
+        QPainter painter(&sourceBitmap);
+        painter.setFont(font);
+        painter.setPen(QColorFromColorRef(textTag.colour));
+        painter.drawText(QPointF(0, metrics.ascent()), textTag.text);
+    }
+    width = cx;
+    height = cy;
+    placement.angle = 0.0f;
+    rotationDirty = 1;
+    hasContent = 1;
+    restorePending = 1;
+}
+
+void PlacedRaster::MakeGreyCopy()
+{
+    greyBitmap = QImage();
+    greyBitmap = render::MakeGreyCopy(sourceBitmap);
+}
+
+void PlacedRaster::PrepareForDrawing()
+{
+    if (!hasContent)
+        return;
+    if (restorePending)
+        MakeGreyCopy();
+    if (rotationDirty) {
+        rotatedBitmap = QImage();
+        rotatedGreyBitmap = QImage();
+        if (greyBitmap.isNull() && !sourceBitmap.isNull())
+            MakeGreyCopy();
+        const float alpha = placement.angle * kRadiansPerDegree;
+        rotatedBitmap = RotateRaster(sourceBitmap, alpha, fillColour);
+        rotatedGreyBitmap = RotateRaster(greyBitmap, alpha, fillColour);
+        const QSize size = RotatedSize(unrotatedWidth, unrotatedHeight, alpha);
+        width = size.width();
+        height = size.height();
+        placement.x = pivot.x;
+        placement.y = pivot.y;
+        rotationDirty = 0;
+    }
+    if (restorePending) {
+        placement = savedPlacement;
+        restorePending = 0;
+    }
+}
 
 } // namespace vormica::render

@@ -75,6 +75,9 @@ public:
     WorldPoint Centre() const { return WorldBounds().Centre(); }
     void UpdatePivot() { pivot = Centre(); }
     WorldPoint RotationHandlePoint() const;
+
+private:
+    int TakePicture(const QImage &picture);
 };
 
 } // namespace vormica::render

@@ -1,9 +1,250 @@
 #include "render/RasterTransforms.h"
 
+#include "render/ColorRef.h"
+#include "render/PixelRounding.h"
+#include "render/RasterOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace vormica::render {
 
-QSize RotatedSize(int, int, float) { return {}; }
-QImage RotateRaster(const QImage &, float, uint32_t) { return {}; }
-QImage MakeGreyCopy(const QImage &) { return {}; }
+namespace {
+
+constexpr uint32_t kAlphaOpaque = 0xFF000000u;
+constexpr int64_t kOne = int64_t(1) << 32; // 32.32 fixed point
+constexpr int64_t kHalf = kOne / 2;
+
+// Blends two pixels channel by channel: (x × (256 − w) + y × w) / 256, with
+// red and blue in one word and alpha and green in the other.
+inline uint32_t Lerp(uint32_t x, uint32_t y, uint32_t w)
+{
+    const uint32_t iw = 256 - w;
+    uint32_t rb = (x & 0x00FF00FFu) * iw + (y & 0x00FF00FFu) * w;
+    rb = (rb >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * iw + ((y >> 8) & 0x00FF00FFu) * w;
+    ag &= 0xFF00FF00u;
+    return ag | rb;
+}
+
+inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t wx, uint32_t wy)
+{
+    return Lerp(Lerp(tl, tr, wx), Lerp(bl, br, wx), wy);
+}
+
+inline uint32_t Weight(int64_t fixed)
+{
+    return static_cast<uint32_t>((fixed >> 24) & 0xFF);
+}
+
+// Sample coordinates along one destination row, in source pixel indices (the
+// centre of source pixel i is at i): s = s0 + X·ds, t = t0 + X·dt.
+struct RowWalk {
+    int64_t s0, ds, t0, dt;
+    int64_t S(int x) const { return s0 + ds * x; }
+    int64_t T(int x) const { return t0 + dt * x; }
+};
+
+// Range of X where lo <= v0 + X·dv < hi, estimated in floating point and
+// widened by two pixels; the exact fixed-point test settles the ends.
+void Estimate(double v0, double dv, double lo, double hi, double &xmin, double &xmax)
+{
+    if (dv == 0) {
+        if (!(v0 >= lo && v0 < hi)) {
+            xmin = 1;
+            xmax = 0;
+        }
+        return;
+    }
+    double a = (lo - v0) / dv;
+    double b = (hi - v0) / dv;
+    if (a > b)
+        std::swap(a, b);
+    xmin = std::max(xmin, a - 2);
+    xmax = std::min(xmax, b + 2);
+}
+
+// The contiguous run of X in [from, to) for which `inside` holds, given that
+// it lies within the estimate. Along a row each test is a pair of half-planes,
+// so the pixels that pass form one run.
+template <typename Inside>
+void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64_t tLo, int64_t tHi, Inside inside,
+          int &x0, int &x1)
+{
+    double xmin = from;
+    double xmax = to;
+    Estimate(static_cast<double>(walk.s0), static_cast<double>(walk.ds), static_cast<double>(sLo),
+             static_cast<double>(sHi), xmin, xmax);
+    Estimate(static_cast<double>(walk.t0), static_cast<double>(walk.dt), static_cast<double>(tLo),
+             static_cast<double>(tHi), xmin, xmax);
+    int a = static_cast<int>(std::clamp(std::floor(xmin), static_cast<double>(from), static_cast<double>(to)));
+    int b = static_cast<int>(std::clamp(std::ceil(xmax), static_cast<double>(from), static_cast<double>(to)));
+    while (a < b && !inside(a))
+        ++a;
+    while (b > a && !inside(b - 1))
+        --b;
+    x0 = a;
+    x1 = b;
+}
+
+// Inverse-maps every destination pixel centre into the source and samples it
+// bilinearly. Pixels whose centre falls outside the source take `fill`, or
+// keep their colour when there is none. `inverse` maps destination pixel
+// coordinates (not centres) to source pixel coordinates.
+void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::optional<uint32_t> fill)
+{
+    const int dw = dst.width();
+    const int sw = src.width();
+    const int sh = src.height();
+    const qsizetype stride = src.bytesPerLine() / 4;
+    const uint32_t *bits = reinterpret_cast<const uint32_t *>(src.constBits());
+
+    const int64_t sCoverLo = -kHalf, sCoverHi = static_cast<int64_t>(sw) * kOne - kHalf;
+    const int64_t tCoverLo = -kHalf, tCoverHi = static_cast<int64_t>(sh) * kOne - kHalf;
+    const int64_t sInnerHi = static_cast<int64_t>(sw - 1) * kOne;
+    const int64_t tInnerHi = static_cast<int64_t>(sh - 1) * kOne;
+
+    const double m11 = inverse.m11(), m21 = inverse.m21(), m12 = inverse.m12(), m22 = inverse.m22();
+    const double dx = inverse.dx(), dy = inverse.dy();
+    const auto toFixed = [](double v) { return static_cast<int64_t>(std::llround(v * static_cast<double>(kOne))); };
+
+    for (int y = 0; y < dst.height(); ++y) {
+        uint32_t *out = PixelRow(dst, y);
+        // Source position of the centre of destination pixel (0, y), as a sample index.
+        const double cy = y + 0.5;
+        RowWalk walk;
+        walk.s0 = toFixed(m11 * 0.5 + m21 * cy + dx - 0.5);
+        walk.ds = toFixed(m11);
+        walk.t0 = toFixed(m12 * 0.5 + m22 * cy + dy - 0.5);
+        walk.dt = toFixed(m12);
+
+        const auto covered = [&](int x) {
+            const int64_t s = walk.S(x), t = walk.T(x);
+            return s >= sCoverLo && s < sCoverHi && t >= tCoverLo && t < tCoverHi;
+        };
+        const auto interior = [&](int x) {
+            const int64_t s = walk.S(x), t = walk.T(x);
+            return s >= 0 && s < sInnerHi && t >= 0 && t < tInnerHi;
+        };
+        int c0, c1;
+        Span(walk, 0, dw, sCoverLo, sCoverHi, tCoverLo, tCoverHi, covered, c0, c1);
+        int i0 = c0, i1 = c0;
+        if (c0 < c1 && sw > 1 && sh > 1)
+            Span(walk, c0, c1, 0, sInnerHi, 0, tInnerHi, interior, i0, i1);
+        if (i0 >= i1)
+            i0 = i1 = c1;
+
+        if (fill) {
+            std::fill(out, out + c0, *fill);
+            std::fill(out + c1, out + dw, *fill);
+        }
+        const auto edgeSample = [&](int x) {
+            const int64_t s = walk.S(x), t = walk.T(x);
+            const int64_t ix = s >> 32, iy = t >> 32;
+            const int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, sw - 1));
+            const int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, sw - 1));
+            const int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, sh - 1));
+            const int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, sh - 1));
+            const uint32_t *r0 = bits + stride * y0;
+            const uint32_t *r1 = bits + stride * y1;
+            out[x] = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Weight(s), Weight(t)) | kAlphaOpaque;
+        };
+        for (int x = c0; x < i0; ++x)
+            edgeSample(x);
+        int64_t s = walk.S(i0), t = walk.T(i0);
+        for (int x = i0; x < i1; ++x) {
+            const uint32_t *p = bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
+            out[x] = Bilinear(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t)) | kAlphaOpaque;
+            s += walk.ds;
+            t += walk.dt;
+        }
+        for (int x = i1; x < c1; ++x)
+            edgeSample(x);
+    }
+}
+
+struct RotationFrame {
+    float c, s, minX, minY;
+    int width, height;
+};
+
+RotationFrame FrameFor(int w, int h, float alpha)
+{
+    RotationFrame f;
+    f.c = std::cos(alpha);
+    f.s = std::sin(alpha);
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    const float xs[3] = {fh * f.s, fw * f.c, fw * f.c + fh * f.s};
+    const float ys[3] = {fh * f.c, -fw * f.s, fh * f.c - fw * f.s};
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 3; ++i) {
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    f.minX = minX;
+    f.minY = minY;
+    f.width = RoundToPixel(maxX - minX);
+    f.height = RoundToPixel(maxY - minY);
+    return f;
+}
+
+} // namespace
+
+void TransformedCopy(QImage &dst, const QImage &src, const QTransform &world)
+{
+    if (dst.isNull() || src.isNull() || dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32)
+        return;
+    bool invertible = false;
+    const QTransform inverse = world.inverted(&invertible);
+    if (!invertible)
+        return;
+    MapRows(dst, src, inverse, std::nullopt);
+}
+
+QSize RotatedSize(int width, int height, float alphaRadians)
+{
+    const RotationFrame f = FrameFor(width, height, alphaRadians);
+    return {f.width, f.height};
+}
+
+QImage RotateRaster(const QImage &source, float alphaRadians, uint32_t fillColorRef)
+{
+    if (source.isNull() || source.format() != QImage::Format_RGB32)
+        return {};
+    const RotationFrame f = FrameFor(source.width(), source.height(), alphaRadians);
+    QImage rotated = CreateRaster(f.width, f.height);
+    if (rotated.isNull())
+        return {};
+    // x' = x·c + y·s − minX, y' = −x·s + y·c − minY; its inverse turns back by α.
+    const QTransform inverse(f.c, f.s, -f.s, f.c, f.minX * f.c - f.minY * f.s, f.minX * f.s + f.minY * f.c);
+    MapRows(rotated, source, inverse, ColorRefToQRgb(fillColorRef));
+    return rotated;
+}
+
+QImage MakeGreyCopy(const QImage &source)
+{
+    if (source.isNull() || source.format() != QImage::Format_RGB32)
+        return {};
+    QImage grey = CreateRaster(source.width(), source.height());
+    if (grey.isNull())
+        return {};
+    const int width = source.width();
+    for (int y = 0; y < source.height(); ++y) {
+        const uint32_t *in = PixelRow(source, y);
+        uint32_t *out = PixelRow(grey, y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t sum = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+            // sum / 3 for sum <= 765, without a division.
+            const uint32_t g = (sum * 0xAAABu) >> 17;
+            out[x] = kAlphaOpaque | (g * 0x010101u);
+        }
+    }
+    return grey;
+}
 
 } // namespace vormica::render
