@@ -1,0 +1,144 @@
+#include "catalogue/Catalogue.h"
+
+namespace vormica::catalogue {
+
+bool Catalogue::Load(const QString &path)
+{
+    cases.Resize(0);
+    if (!document.Create())
+        return false;
+    if (!document.Load(path))
+        return false;
+    const QDomElement root = document.FindFirstElement(QStringLiteral("brevantskins"));
+    if (root.isNull()) {
+        document.errorReason = QStringLiteral("The file has no \"brevantskins\" element.");
+        return false;
+    }
+    ReadBudget budget;
+    cases.ReadFrom(document, root, budget);
+    if (budget.exhausted) {
+        // A half-read catalogue is worse than none.
+        cases.Resize(0);
+        document.errorReason = QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        return false;
+    }
+    return true;
+}
+
+void Catalogue::Release()
+{
+    document.Reset();
+}
+
+int Catalogue::CaseCount() const
+{
+    return cases.Count();
+}
+
+bool Catalogue::HasCase(int caseIndex) const
+{
+    return cases.At(caseIndex) != nullptr;
+}
+
+const PaperList *Catalogue::FirstPaperList(int caseIndex) const
+{
+    const CaseModel *model = cases.At(caseIndex);
+    return model ? model->paperLists.At(0) : nullptr;
+}
+
+const Workspace *Catalogue::WorkspaceAt(int caseIndex, int workspaceIndex) const
+{
+    const CaseModel *model = cases.At(caseIndex);
+    return model ? model->workspaces.At(workspaceIndex) : nullptr;
+}
+
+const Polygon *Catalogue::FirstPolygon(int caseIndex) const
+{
+    const CaseModel *model = cases.At(caseIndex);
+    const PolygonList *polygons = model ? model->polygonLists.At(0) : nullptr;
+    return polygons ? polygons->polygons.At(0) : nullptr;
+}
+
+const PaperSize *Catalogue::Paper(int caseIndex, int paperIndex) const
+{
+    const PaperList *papers = FirstPaperList(caseIndex);
+    return papers ? papers->papers.At(paperIndex) : nullptr;
+}
+
+int Catalogue::PaperCount(int caseIndex) const
+{
+    const PaperList *papers = FirstPaperList(caseIndex);
+    return papers ? papers->papers.Count() : 0;
+}
+
+bool Catalogue::HasPaper(int caseIndex, int paperIndex) const
+{
+    return Paper(caseIndex, paperIndex) != nullptr;
+}
+
+bool Catalogue::HasTransformation(int caseIndex, int workspaceIndex, int transformationIndex) const
+{
+    const Workspace *workspace = WorkspaceAt(caseIndex, workspaceIndex);
+    return workspace && workspace->transformations.At(transformationIndex) != nullptr;
+}
+
+QString Catalogue::CaseName(int caseIndex, int lcid) const
+{
+    const CaseModel *model = cases.At(caseIndex);
+    return model ? FindName(model->names, lcid) : QString();
+}
+
+QString Catalogue::PaperName(int caseIndex, int paperIndex, int lcid) const
+{
+    const PaperSize *paper = Paper(caseIndex, paperIndex);
+    return paper ? FindName(paper->names, lcid) : QString();
+}
+
+float Catalogue::PaperWidth(int caseIndex, int paperIndex) const
+{
+    const PaperSize *paper = Paper(caseIndex, paperIndex);
+    return paper ? paper->width : 0.0f;
+}
+
+float Catalogue::PaperLength(int caseIndex, int paperIndex) const
+{
+    const PaperSize *paper = Paper(caseIndex, paperIndex);
+    return paper ? paper->length : 0.0f;
+}
+
+render::Placement Catalogue::TransformationPlacement(int caseIndex, int workspaceIndex,
+                                                     int transformationIndex) const
+{
+    render::Placement placement;
+    const Workspace *workspace = WorkspaceAt(caseIndex, workspaceIndex);
+    const Transformation *t = workspace ? workspace->transformations.At(transformationIndex) : nullptr;
+    if (!t)
+        return placement;
+    if (const RotateValue *rotate = t->rotates.At(0))
+        placement.angle = rotate->value;
+    if (const ScaleValue *scale = t->scales.At(0)) {
+        placement.scaleX = scale->xval;
+        placement.scaleY = scale->yval;
+    }
+    if (const TranslateValue *translate = t->translates.At(0)) {
+        placement.x = translate->xval;
+        placement.y = translate->yval;
+    }
+    return placement;
+}
+
+std::vector<render::OutlinePoint> Catalogue::OutlinePoints(int caseIndex) const
+{
+    std::vector<render::OutlinePoint> points;
+    const Polygon *polygon = FirstPolygon(caseIndex);
+    if (!polygon)
+        return points;
+    points.reserve(static_cast<size_t>(polygon->coords.Count()));
+    for (int i = 0; i < polygon->coords.Count(); ++i) {
+        const Coord *c = polygon->coords.At(i);
+        points.push_back({c->x, c->y});
+    }
+    return points;
+}
+
+} // namespace vormica::catalogue
