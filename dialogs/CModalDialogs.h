@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/AddTextFontState.h"
 #include "dialogs/DialogSeam.h"
 
 #include <functional>
@@ -9,7 +10,9 @@ class QWidget;
 namespace vormica::dialogs {
 
 // The dialog seam as the user sees it: each call runs the real modal dialog
-// over `parent`. F1 in any of them calls `showHelp`.
+// over `parent`. F1 in any of them calls `showHelp`. It keeps the font state
+// that every Add Text dialog of the run shares, so one lives as long as the
+// main window.
 class CModalDialogs : public DialogSeam {
 public:
     explicit CModalDialogs(QWidget *parent, std::function<void()> showHelp = {});
@@ -35,6 +38,7 @@ public:
 private:
     QWidget *parent_;
     std::function<void()> showHelp_;
+    AddTextFontState addTextState_;
 };
 
 } // namespace vormica::dialogs

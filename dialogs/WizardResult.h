@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef> // render/LogFont.h uses size_t without including it
-
 #include "render/LogFont.h"
 
 #include <QString>

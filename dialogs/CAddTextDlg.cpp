@@ -1,0 +1,123 @@
+#include "dialogs/CAddTextDlg.h"
+
+#include "app/LocalizedStrings.h"
+#include "app/StringIds.h"
+#include "dialogs/CTextTagControls.h"
+#include "dialogs/DialogCommon.h"
+#include "dialogs/TagText.h"
+#include "render/FontMapping.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vormica::dialogs {
+
+CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
+    : QDialog(parent), state_(state), fontPrompt_(&CTextFontDlg::Prompt)
+{
+    if (!state_.fontMade)
+        RemakeStateFont();
+
+    controls_ = new CTextTagControls({app::str::kAddTextTag, app::str::kWizardText,
+                                      app::str::kAddTextFont, app::str::kAddTextSample},
+                                     this);
+    QDialogButtonBox *buttons = MakeOkCancel(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        ReadControls();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(controls_, 1);
+    layout->addWidget(buttons);
+
+    setWindowTitle(app::LoadLocalizedString(app::str::kAddTextTitle));
+    controls_->ApplyTexts();
+
+    connect(controls_->Frame(), &QGroupBox::toggled, this, &CAddTextDlg::OnFlagToggled);
+    connect(controls_->TextEdit(), &QLineEdit::textChanged, this, &CAddTextDlg::OnTextChanged);
+    connect(controls_->FontButton(), &QPushButton::clicked, this, &CAddTextDlg::OnFont);
+
+    FillControls();
+}
+
+void CAddTextDlg::SetUp(const render::TextTag &tag)
+{
+    startTag_ = tag;
+    flag_ = tag.shown != 0;
+    text_ = tag.text;
+    // The dialog keeps the design's colour; only a colour confirmed in its
+    // font dialog replaces it.
+    colour_ = tag.colour;
+    state_.description = tag.font;
+    RemakeStateFont();
+    FillControls();
+}
+
+void CAddTextDlg::FillControls()
+{
+    const QSignalBlocker blockFrame(controls_->Frame());
+    const QSignalBlocker blockText(controls_->TextEdit());
+    controls_->Frame()->setChecked(flag_);
+    controls_->SetTagControlsEnabled(flag_, false);
+    controls_->TextEdit()->setText(text_);
+    OnTextChanged();
+}
+
+void CAddTextDlg::SetHelp(std::function<void()> showHelp)
+{
+    InstallHelpKey(this, std::move(showHelp));
+}
+
+void CAddTextDlg::ReadControls()
+{
+    flag_ = controls_->Frame()->isChecked();
+    text_ = controls_->TextEdit()->text();
+}
+
+void CAddTextDlg::OnFlagToggled()
+{
+    ReadControls();
+    controls_->SetTagControlsEnabled(flag_, false);
+}
+
+void CAddTextDlg::OnTextChanged()
+{
+    ReadControls();
+    controls_->ShowSample(state_.font, CutTagText(text_));
+}
+
+void CAddTextDlg::OnFont()
+{
+    if (fontPrompt_) {
+        if (const std::optional<FontChoice> choice = fontPrompt_(state_.description, this)) {
+            state_.description = choice->font;
+            state_.textColour = choice->colour;
+            colour_ = choice->colour;
+        }
+    }
+    RemakeStateFont();
+    controls_->ShowSample(state_.font, CutTagText(text_));
+}
+
+void CAddTextDlg::RemakeStateFont()
+{
+    state_.font = render::ToQFont(state_.description);
+    state_.fontMade = true;
+}
+
+render::TextTag CAddTextDlg::Result() const
+{
+    render::TextTag tag = startTag_;
+    tag.shown = flag_ ? 1 : 0;
+    tag.text = CutTagText(text_);
+    tag.font = state_.description;
+    tag.colour = colour_;
+    return tag;
+}
+
+} // namespace vormica::dialogs

@@ -1,0 +1,143 @@
+#include "dialogs/CModalDialogs.h"
+
+#include "app/LanguageSelection.h"
+#include "dialogs/CAddTextDlg.h"
+#include "dialogs/CPageSetup.h"
+#include "dialogs/CRotateDlg.h"
+#include "dialogs/CScaleDlg.h"
+#include "dialogs/CWizardPropSheet.h"
+#include "dialogs/CZoomDlg.h"
+#include "dialogs/FileDialogs.h"
+#include "render/ColorRef.h"
+
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace vormica::dialogs {
+
+CModalDialogs::CModalDialogs(QWidget *parent, std::function<void()> showHelp)
+    : parent_(parent), showHelp_(std::move(showHelp))
+{
+}
+
+std::optional<WizardResult> CModalDialogs::RunNewSkinWizard(const catalogue::Catalogue &catalogue,
+                                                            int32_t caseIndex, int32_t paperIndex)
+{
+    CWizardPropSheet wizard(parent_);
+    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), caseIndex,
+                 paperIndex);
+    wizard.SetHelp(showHelp_);
+    if (wizard.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return wizard.Result();
+}
+
+std::optional<CaseAndPaper> CModalDialogs::RunPageSetup(const catalogue::Catalogue &catalogue,
+                                                        int32_t caseIndex, int32_t paperIndex)
+{
+    CPageSetup dialog(parent_);
+    dialog.SetUp(ListCaseChoices(catalogue, CPageSetup::kNameLcid), caseIndex, paperIndex);
+    dialog.SetHelp(showHelp_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return CaseAndPaper{dialog.CaseIndex(), dialog.PaperIndex()};
+}
+
+std::optional<float> CModalDialogs::RunRotate(float angle)
+{
+    CRotateDlg dialog(parent_);
+    dialog.SetUp(angle);
+    dialog.SetHelp(showHelp_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Angle();
+}
+
+std::optional<ScalePercent> CModalDialogs::RunScale(ScalePercent percent)
+{
+    CScaleDlg dialog(parent_);
+    dialog.SetUp(percent);
+    dialog.SetHelp(showHelp_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Result();
+}
+
+std::optional<float> CModalDialogs::RunZoom(float zoomFactor)
+{
+    CZoomDlg dialog(parent_);
+    dialog.SetUp(zoomFactor);
+    dialog.SetHelp(showHelp_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Zoom();
+}
+
+std::optional<render::TextTag> CModalDialogs::RunAddText(const render::TextTag &current)
+{
+    CAddTextDlg dialog(addTextState_, parent_);
+    dialog.SetUp(current);
+    dialog.SetHelp(showHelp_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Result();
+}
+
+std::optional<uint32_t> CModalDialogs::ChooseBackgroundColour(uint32_t initial)
+{
+    const QColor chosen = QColorDialog::getColor(render::QColorFromColorRef(initial), parent_);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return render::ColorRefFromQColor(chosen);
+}
+
+std::optional<QString> CModalDialogs::ChoosePictureFile()
+{
+    return PromptPictureFile(parent_);
+}
+
+std::optional<QString> CModalDialogs::ChooseOpenFile(const QString &startFolder, const QString &filter)
+{
+    return PromptOpenFile(parent_, startFolder, filter);
+}
+
+std::optional<QString> CModalDialogs::ChooseSaveFile(const QString &startFolder,
+                                                     const QString &suggestedName,
+                                                     const QString &filter)
+{
+    return PromptSaveFile(parent_, startFolder, suggestedName, filter);
+}
+
+MessageAnswer CModalDialogs::ShowMessage(const QString &text, const QString &caption,
+                                         MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default:
+        // Closing the box is its cancel, or OK when OK is its only button.
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+}
+
+} // namespace vormica::dialogs

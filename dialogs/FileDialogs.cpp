@@ -1,0 +1,118 @@
+#include "dialogs/FileDialogs.h"
+
+#include "app/LocalizedStrings.h"
+#include "app/StringIds.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace vormica::dialogs {
+
+namespace {
+
+QStringList QtPatterns(const QString &tablePatterns)
+{
+    QStringList patterns;
+    for (QString pattern : tablePatterns.split(u';', Qt::SkipEmptyParts)) {
+        pattern = pattern.trimmed();
+        if (pattern.isEmpty())
+            continue;
+        if (pattern == QLatin1String("*.*")) {
+            patterns << QStringLiteral("*");
+            continue;
+        }
+        patterns << pattern;
+        const QString upper = pattern.toUpper();
+        if (upper != pattern)
+            patterns << upper;
+    }
+    return patterns;
+}
+
+// Pairs of (shown name, patterns) from the table form.
+QList<std::pair<QString, QString>> FilterPairs(const QString &tableFilter)
+{
+    QList<std::pair<QString, QString>> pairs;
+    const QStringList parts = tableFilter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            break; // the closing "||"
+        pairs.append({parts[i], parts[i + 1]});
+    }
+    return pairs;
+}
+
+std::optional<QString> RunFileDialog(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+} // namespace
+
+QStringList ToQtNameFilters(const QString &tableFilter)
+{
+    QStringList filters;
+    for (const auto &[name, patterns] : FilterPairs(tableFilter)) {
+        const QStringList qtPatterns = QtPatterns(patterns);
+        if (qtPatterns.isEmpty())
+            continue;
+        // The patterns go last in parentheses, where Qt reads them; the dialog
+        // hides them, so the user sees the name exactly as the table gives it.
+        filters << QStringLiteral("%1 (%2)").arg(name, qtPatterns.join(u' '));
+    }
+    return filters;
+}
+
+QString DefaultSuffix(const QString &tableFilter)
+{
+    const auto pairs = FilterPairs(tableFilter);
+    if (pairs.isEmpty())
+        return {};
+    const QString first = pairs.first().second.split(u';').value(0).trimmed();
+    const QString suffix = first.mid(2);
+    if (!first.startsWith(QLatin1String("*.")) || suffix.isEmpty() || suffix.contains(u'*') ||
+        suffix.contains(u'?'))
+        return {};
+    return suffix;
+}
+
+std::optional<QString> PromptPictureFile(QWidget *parent)
+{
+    return PromptOpenFile(parent, QString(), app::LoadLocalizedString(app::str::kPictureFilter));
+}
+
+std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder,
+                                      const QString &tableFilter)
+{
+    QFileDialog dialog(parent, app::LoadLocalizedString(app::str::kOpenTitle), startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(ToQtNameFilters(tableFilter));
+    std::optional<QString> chosen = RunFileDialog(dialog);
+    if (chosen && !QFileInfo(*chosen).isFile())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> PromptSaveFile(QWidget *parent, const QString &startFolder,
+                                      const QString &suggestedName, const QString &tableFilter)
+{
+    QFileDialog dialog(parent, app::LoadLocalizedString(app::str::kSaveAsTitle), startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(ToQtNameFilters(tableFilter));
+    dialog.setDefaultSuffix(DefaultSuffix(tableFilter));
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
+    return RunFileDialog(dialog);
+}
+
+} // namespace vormica::dialogs

@@ -1,0 +1,60 @@
+#include "dialogs/FloatExchange.h"
+
+#include "app/StringIds.h"
+#include "app/LocalizedStrings.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace vormica::dialogs {
+
+QString FormatFloat(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 6);
+}
+
+FloatReading ReadFloat(const QString &text, float min, float max)
+{
+    // Decimal only: no "inf", "nan", hexadecimal or group separators, and the
+    // same reading whatever the user's locale.
+    static const QRegularExpression kNumber(
+        QStringLiteral(R"(^[ \t]*([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?)[ \t]*$)"));
+    const QRegularExpressionMatch match = kNumber.match(text);
+    bool ok = false;
+    double number = 0.0;
+    if (match.hasMatch())
+        number = QLocale::c().toDouble(match.capturedView(1), &ok);
+    if (!ok && match.hasMatch()) {
+        // Too large for a double: still a number, just out of range.
+        ok = true;
+        number = match.capturedView(1).startsWith(u'-') ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (!ok)
+        return {std::nullopt, app::LoadLocalizedString(app::str::kEnterNumber)};
+
+    const float value = static_cast<float>(number);
+    if (!(value >= min && value <= max)) {
+        return {std::nullopt,
+                app::LoadLocalizedString(app::str::kEnterNumberRange).arg(FormatFloat(min), FormatFloat(max))};
+    }
+    return {value, QString()};
+}
+
+bool ExchangeFloat(QLineEdit *edit, float &member, float min, float max,
+                   const std::function<void(const QString &)> &report)
+{
+    const FloatReading reading = ReadFloat(edit->text(), min, max);
+    if (reading.value) {
+        member = *reading.value;
+        return true;
+    }
+    if (report)
+        report(reading.refusal);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
+}
+
+} // namespace vormica::dialogs

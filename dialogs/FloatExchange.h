@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace vormica::dialogs {
+
+// How the Scale and Zoom dialogs show and read single-precision numbers in
+// their edit boxes.
+
+// 6 significant digits, as "%g" writes them ("100", "0.5", "1e+06").
+QString FormatFloat(float value);
+
+struct FloatReading {
+    std::optional<float> value; // empty when refused
+    QString refusal;            // the message for the user when refused
+};
+
+// A decimal number with optional sign, point and exponent, spaces or tabs
+// around it, between `min` and `max` inclusive. Anything else is refused with
+// "Please enter a number." (61713) or "Please enter a number between %1 and
+// %2." (61715, the bounds written as FormatFloat writes them).
+FloatReading ReadFloat(const QString &text, float min, float max);
+
+// Reads `edit` into `member`. A refused value leaves `member` unchanged, tells
+// the user through `report`, and puts the focus back into the box with its
+// text selected. Returns whether the value was taken.
+bool ExchangeFloat(QLineEdit *edit, float &member, float min, float max,
+                   const std::function<void(const QString &)> &report);
+
+} // namespace vormica::dialogs
