@@ -22,6 +22,35 @@ const QList<OptionSpec> &Options()
     return options;
 }
 
+// Qt's own application options. The command line is parsed before the Qt
+// application object takes them out, so they are passed over here.
+const QStringList kQtOptionsWithValue = {
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+    QStringLiteral("style"),           QStringLiteral("stylesheet"),
+    QStringLiteral("display"),         QStringLiteral("geometry"),
+};
+const QStringList kQtFlags = {
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+    QStringLiteral("dograb"),  QStringLiteral("sync"),
+};
+
+// The number of arguments a Qt option at `arg` takes up (0: not a Qt option).
+int QtOptionLength(const QString &arg)
+{
+    QStringView name = QStringView(arg).mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+    if (name.startsWith(u"qmljsdebugger="))
+        return 1;
+    const qsizetype equals = name.indexOf(u'=');
+    if (equals >= 0)
+        return kQtOptionsWithValue.contains(name.left(equals)) ? 1 : 0;
+    if (kQtOptionsWithValue.contains(name))
+        return 2;
+    return kQtFlags.contains(name) ? 1 : 0;
+}
+
 CommandLine Failure(const QString &program, const QString &message)
 {
     CommandLine result;
@@ -80,8 +109,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (arg == u"--version") {
             CommandLine version;
             version.action = CommandLine::Action::Version;
-            version.text = QStringLiteral("%1 (Brevant Duzev) %2\n").arg(program, QStringLiteral(VORMICA_VERSION));
+            version.text =
+                QStringLiteral("%1 (Brevant Duzev) %2\n").arg(program, QStringLiteral(VORMICA_VERSION));
             return version;
+        }
+
+        if (const int qtLength = QtOptionLength(arg); qtLength > 0) {
+            i += qtLength - 1;
+            continue;
         }
 
         const qsizetype equals = arg.indexOf(u'=');
@@ -94,7 +129,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (!spec)
             return Failure(program, QStringLiteral("unrecognized option '%1'").arg(name));
         if (!actionOption.isEmpty())
-            return Failure(program, QStringLiteral("'%1' cannot be combined with '%2'").arg(name, actionOption));
+            return Failure(program,
+                           QStringLiteral("'%1' cannot be combined with '%2'").arg(name, actionOption));
 
         QStringList values;
         if (equals >= 0)
@@ -102,12 +138,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         while (values.size() < spec->valueNames.size() && i + 1 < arguments.size())
             values.append(arguments[++i]);
         if (values.size() < spec->valueNames.size()) {
-            return Failure(program, QStringLiteral("option '%1' needs %2")
-                                        .arg(name, spec->valueNames.join(u' ')));
+            return Failure(program,
+                           QStringLiteral("option '%1' needs %2").arg(name, spec->valueNames.join(u' ')));
         }
         for (qsizetype v = 0; v < values.size(); ++v) {
             if (values[v].isEmpty())
-                return Failure(program, QStringLiteral("option '%1': %2 is empty").arg(name, spec->valueNames[v]));
+                return Failure(program,
+                               QStringLiteral("option '%1': %2 is empty").arg(name, spec->valueNames[v]));
         }
 
         actionOption = name;
@@ -131,11 +168,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
     if (!positional.isEmpty()) {
         if (!actionOption.isEmpty())
-            return Failure(program, QStringLiteral("unexpected argument '%1' after '%2'")
-                                        .arg(positional.first(), actionOption));
+            return Failure(
+                program,
+                QStringLiteral("unexpected argument '%1' after '%2'").arg(positional.first(), actionOption));
         if (positional.size() > 1)
-            return Failure(program, QStringLiteral("only one design file can be opened; unexpected '%1'")
-                                        .arg(positional[1]));
+            return Failure(
+                program,
+                QStringLiteral("only one design file can be opened; unexpected '%1'").arg(positional[1]));
         if (positional.first().isEmpty())
             return Failure(program, QStringLiteral("the design file name is empty"));
         result.designFile = positional.first();

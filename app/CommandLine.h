@@ -41,6 +41,8 @@ struct CommandLine {
 //   vormica --export OUTPUT DESIGN
 //   vormica --help | -h | --version
 // "--option=value" gives an option its first value; "--" ends the options.
+// Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed over,
+// so the raw argv can be parsed before the Qt application object exists.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
 // The --help text for the given program name.

@@ -67,8 +67,8 @@ int SelectLanguage(int32_t forcedLcid, uint16_t userLanguage, const LangCodeRead
 
 int SelectLanguage(int32_t forcedLcid, QTranslator *qtTranslator)
 {
-    return SelectLanguage(forcedLcid, UserDefaultLanguage(), [] { return MachineSettings().LangCode(); },
-                          qtTranslator);
+    return SelectLanguage(
+        forcedLcid, UserDefaultLanguage(), [] { return MachineSettings().LangCode(); }, qtTranslator);
 }
 
 int SelectedLanguageRow()

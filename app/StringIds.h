@@ -93,11 +93,11 @@ inline constexpr int kOpenTitle = 61440;
 inline constexpr int kSaveAsTitle = 61441;
 inline constexpr int kAllFilesFilter = 61442;
 inline constexpr int kUntitled = 61443;
-inline constexpr int kFailedToOpenDoc = 61697;  // "Failed to open document."
-inline constexpr int kFailedToSaveDoc = 61698;  // "Failed to save document."
-inline constexpr int kAskToSave = 61699;        // "Save changes to %1?"
-inline constexpr int kEnterNumber = 61713;      // "Please enter a number."
-inline constexpr int kEnterNumberRange = 61715; // "Please enter a number between %1 and %2."
+inline constexpr int kFailedToOpenDoc = 61697;      // "Failed to open document."
+inline constexpr int kFailedToSaveDoc = 61698;      // "Failed to save document."
+inline constexpr int kAskToSave = 61699;            // "Save changes to %1?"
+inline constexpr int kEnterNumber = 61713;          // "Please enter a number."
+inline constexpr int kEnterNumberRange = 61715;     // "Please enter a number between %1 and %2."
 inline constexpr int kUnexpectedFileFormat = 61728; // "Unexpected file format."
 
 } // namespace vormica::app::str

@@ -105,7 +105,8 @@ private slots:
         QFETCH(int, row);
         QFETCH(uint, lcid);
 
-        QCOMPARE(SelectLanguage(kNoForcedLanguage, static_cast<uint16_t>(userLanguage), Reader(langCode)), row);
+        QCOMPARE(SelectLanguage(kNoForcedLanguage, static_cast<uint16_t>(userLanguage), Reader(langCode)),
+                 row);
         QCOMPARE(SelectedLanguageRow(), row);
         QCOMPARE(GetSelectedLcid(), lcid);
         QCOMPARE(SelectedCodePage(), kLanguageTable[static_cast<size_t>(row)].codePage);
@@ -244,12 +245,13 @@ private slots:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<uint>("lcid");
         const QByteArray unset;
-        QTest::newRow("LC_ALL wins") << QByteArray("de_AT.UTF-8") << QByteArray("fr_FR") << QByteArray("ru_RU")
-                                     << 0x0C07u;
-        QTest::newRow("LC_MESSAGES next") << unset << QByteArray("fr_CA.UTF-8") << QByteArray("ru_RU")
-                                          << 0x0C0Cu;
+        QTest::newRow("LC_ALL wins") << QByteArray("de_AT.UTF-8") << QByteArray("fr_FR")
+                                     << QByteArray("ru_RU") << 0x0C07u;
+        QTest::newRow("LC_MESSAGES next")
+            << unset << QByteArray("fr_CA.UTF-8") << QByteArray("ru_RU") << 0x0C0Cu;
         QTest::newRow("LANG last") << unset << unset << QByteArray("zh_HK.UTF-8") << 0x0C04u;
-        QTest::newRow("empty LC_ALL skipped") << QByteArray("") << unset << QByteArray("pt_PT.UTF-8") << 0x0816u;
+        QTest::newRow("empty LC_ALL skipped")
+            << QByteArray("") << unset << QByteArray("pt_PT.UTF-8") << 0x0816u;
         QTest::newRow("C locale") << QByteArray("C.UTF-8") << QByteArray("de_DE") << unset << 0x0409u;
     }
 
@@ -272,14 +274,14 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<uint>("lcid");
         QTest::newRow("no settings, Austrian user") << QByteArray("de_AT.UTF-8") << QByteArray() << 0x0407u;
-        QTest::newRow("LangCode 1049") << QByteArray("en_US.UTF-8")
-                                       << QByteArray("[CurrentVersion]\nLangCode=1049\n") << 0x0419u;
-        QTest::newRow("hex LangCode") << QByteArray("en_US.UTF-8")
-                                      << QByteArray("[CurrentVersion]\nLangCode=0x0411\n") << 0x0411u;
-        QTest::newRow("LangCode Polish ignored") << QByteArray("fr_CA.UTF-8")
-                                                 << QByteArray("[CurrentVersion]\nLangCode=1045\n") << 0x040Cu;
-        QTest::newRow("LangCode not a number") << QByteArray("it_IT.UTF-8")
-                                               << QByteArray("[CurrentVersion]\nLangCode=Russian\n") << 0x0410u;
+        QTest::newRow("LangCode 1049")
+            << QByteArray("en_US.UTF-8") << QByteArray("[CurrentVersion]\nLangCode=1049\n") << 0x0419u;
+        QTest::newRow("hex LangCode")
+            << QByteArray("en_US.UTF-8") << QByteArray("[CurrentVersion]\nLangCode=0x0411\n") << 0x0411u;
+        QTest::newRow("LangCode Polish ignored")
+            << QByteArray("fr_CA.UTF-8") << QByteArray("[CurrentVersion]\nLangCode=1045\n") << 0x040Cu;
+        QTest::newRow("LangCode not a number")
+            << QByteArray("it_IT.UTF-8") << QByteArray("[CurrentVersion]\nLangCode=Russian\n") << 0x0410u;
     }
 
     void startupSelection()

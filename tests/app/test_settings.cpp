@@ -87,48 +87,50 @@ private slots:
                                     << "/opt/bd/" << qint64(1049) << "/home/u/skins";
         QTest::newRow("other group only") << QByteArray("[Other]\nInstallPath=/opt/bd/\nLangCode=1049\n")
                                           << kAbsent << qint64(-1) << kAbsent;
-        QTest::newRow("hex LangCode") << QByteArray("[CurrentVersion]\nLangCode=0x0419\n") << kAbsent
-                                      << qint64(0x0419) << kAbsent;
-        QTest::newRow("upper-case hex LangCode") << QByteArray("[CurrentVersion]\nLangCode=0X41d\n") << kAbsent
-                                                 << qint64(0x041D) << kAbsent;
+        QTest::newRow("hex LangCode")
+            << QByteArray("[CurrentVersion]\nLangCode=0x0419\n") << kAbsent << qint64(0x0419) << kAbsent;
+        QTest::newRow("upper-case hex LangCode")
+            << QByteArray("[CurrentVersion]\nLangCode=0X41d\n") << kAbsent << qint64(0x041D) << kAbsent;
         QTest::newRow("largest LangCode") << QByteArray("[CurrentVersion]\nLangCode=4294967295\n") << kAbsent
                                           << qint64(4294967295LL) << kAbsent;
-        QTest::newRow("LangCode over 32 bits") << QByteArray("[CurrentVersion]\nLangCode=4294967296\n")
-                                               << kAbsent << qint64(-1) << kAbsent;
-        QTest::newRow("hex LangCode over 32 bits") << QByteArray("[CurrentVersion]\nLangCode=0x100000000\n")
-                                                   << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("LangCode over 32 bits")
+            << QByteArray("[CurrentVersion]\nLangCode=4294967296\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("hex LangCode over 32 bits")
+            << QByteArray("[CurrentVersion]\nLangCode=0x100000000\n") << kAbsent << qint64(-1) << kAbsent;
         QTest::newRow("huge LangCode") << QByteArray("[CurrentVersion]\nLangCode=99999999999999999999999\n")
                                        << kAbsent << qint64(-1) << kAbsent;
-        QTest::newRow("negative LangCode") << QByteArray("[CurrentVersion]\nLangCode=-1\n") << kAbsent
-                                           << qint64(-1) << kAbsent;
-        QTest::newRow("word LangCode") << QByteArray("[CurrentVersion]\nLangCode=German\n") << kAbsent
-                                       << qint64(-1) << kAbsent;
-        QTest::newRow("LangCode with trailing text") << QByteArray("[CurrentVersion]\nLangCode=1049x\n")
-                                                     << kAbsent << qint64(-1) << kAbsent;
-        QTest::newRow("LangCode bare 0x") << QByteArray("[CurrentVersion]\nLangCode=0x\n") << kAbsent
-                                          << qint64(-1) << kAbsent;
-        QTest::newRow("LangCode list") << QByteArray("[CurrentVersion]\nLangCode=1049,1031\n") << kAbsent
-                                       << qint64(-1) << kAbsent;
-        QTest::newRow("empty LangCode") << QByteArray("[CurrentVersion]\nLangCode=\n") << kAbsent << qint64(-1)
-                                        << kAbsent;
-        QTest::newRow("path of 259 characters") << QByteArray("[CurrentVersion]\nInstallPath=/" + long259 +
-                                                              "\nMyVMSPath=/" + long259 + "\n")
-                                                << "/" + QString::fromLatin1(long259) << qint64(-1)
-                                                << "/" + QString::fromLatin1(long259);
+        QTest::newRow("negative LangCode")
+            << QByteArray("[CurrentVersion]\nLangCode=-1\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("word LangCode")
+            << QByteArray("[CurrentVersion]\nLangCode=German\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("LangCode with trailing text")
+            << QByteArray("[CurrentVersion]\nLangCode=1049x\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("LangCode bare 0x")
+            << QByteArray("[CurrentVersion]\nLangCode=0x\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("LangCode list")
+            << QByteArray("[CurrentVersion]\nLangCode=1049,1031\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("empty LangCode")
+            << QByteArray("[CurrentVersion]\nLangCode=\n") << kAbsent << qint64(-1) << kAbsent;
+        QTest::newRow("path of 259 characters")
+            << QByteArray("[CurrentVersion]\nInstallPath=/" + long259 + "\nMyVMSPath=/" + long259 + "\n")
+            << "/" + QString::fromLatin1(long259) << qint64(-1) << "/" + QString::fromLatin1(long259);
         QTest::newRow("path of 260 characters") << QByteArray("[CurrentVersion]\nInstallPath=/" + long260 +
                                                               "\nMyVMSPath=/" + long260 + "\nLangCode=1031\n")
                                                 << kAbsent << qint64(1031) << kAbsent;
         QTest::newRow("259 non-ASCII characters")
             << QByteArray("[CurrentVersion]\nInstallPath=" + wide259 + "\n") << QString::fromUtf8(wide259)
             << qint64(-1) << kAbsent;
-        QTest::newRow("UTF-8 path") << QByteArray("[CurrentVersion]\nMyVMSPath=/home/j\xC3\xBCrgen/Sk\xC3\xAFns\n")
-                                    << kAbsent << qint64(-1) << QStringLiteral("/home/j\u00FCrgen/Sk\u00EFns");
+        QTest::newRow("UTF-8 path") << QByteArray(
+                                           "[CurrentVersion]\nMyVMSPath=/home/j\xC3\xBCrgen/Sk\xC3\xAFns\n")
+                                    << kAbsent << qint64(-1)
+                                    << QStringLiteral("/home/j\u00FCrgen/Sk\u00EFns");
         QTest::newRow("path with a comma") << QByteArray("[CurrentVersion]\nInstallPath=/opt/a,b/\n")
                                            << "/opt/a,b/" << qint64(-1) << kAbsent;
         QTest::newRow("quoted path with a comma and blanks")
-            << QByteArray("[CurrentVersion]\nInstallPath=\"/opt/a, b/\"\n") << "/opt/a, b/" << qint64(-1) << kAbsent;
-        QTest::newRow("empty path is present") << QByteArray("[CurrentVersion]\nMyVMSPath=\n") << kAbsent
-                                               << qint64(-1) << "";
+            << QByteArray("[CurrentVersion]\nInstallPath=\"/opt/a, b/\"\n") << "/opt/a, b/" << qint64(-1)
+            << kAbsent;
+        QTest::newRow("empty path is present")
+            << QByteArray("[CurrentVersion]\nMyVMSPath=\n") << kAbsent << qint64(-1) << "";
         QTest::newRow("typed value is not text")
             << QByteArray("[CurrentVersion]\nInstallPath=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n") << kAbsent
             << qint64(-1) << kAbsent;
@@ -208,7 +210,8 @@ private slots:
         }
         {
             // A named file that is missing means no settings, not a search.
-            const EnvGuard env("VORMICA_SETTINGS_FILE", QFile::encodeName(dir.filePath(QStringLiteral("no.ini"))));
+            const EnvGuard env("VORMICA_SETTINGS_FILE",
+                               QFile::encodeName(dir.filePath(QStringLiteral("no.ini"))));
             QCOMPARE(Shown(MachineSettings().LangCode()), qint64(-1));
             QCOMPARE(MachineSettings::LocateFile(), QString());
         }
@@ -237,11 +240,12 @@ private slots:
     {
         const QString data = DataPaths::DataFolder();
         QVERIFY(data.endsWith(u'/'));
-        const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../" VORMICA_DATA_SUBDIR);
+        const QString expected =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../" VORMICA_DATA_SUBDIR);
         QCOMPARE(QFileInfo(data).canonicalFilePath().isEmpty() ? QDir::cleanPath(data)
-                                                                : QFileInfo(data).canonicalFilePath(),
+                                                               : QFileInfo(data).canonicalFilePath(),
                  QFileInfo(expected).canonicalFilePath().isEmpty() ? expected
-                                                                    : QFileInfo(expected).canonicalFilePath());
+                                                                   : QFileInfo(expected).canonicalFilePath());
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("vormica.ini"));
@@ -261,10 +265,10 @@ private slots:
         QTest::newRow("most recent first") << QStringList{"/a", "/b"} << QStringList{"/b", "/a"};
         QTest::newRow("cut to four") << QStringList{"/a", "/b", "/c", "/d", "/e"}
                                      << QStringList{"/e", "/d", "/c", "/b"};
-        QTest::newRow("again moves to the front") << QStringList{"/a", "/b", "/c", "/a"}
-                                                  << QStringList{"/a", "/c", "/b"};
-        QTest::newRow("same file written two ways") << QStringList{"/x/a", "/x/./a", "/x/y/../a"}
-                                                    << QStringList{"/x/a"};
+        QTest::newRow("again moves to the front")
+            << QStringList{"/a", "/b", "/c", "/a"} << QStringList{"/a", "/c", "/b"};
+        QTest::newRow("same file written two ways")
+            << QStringList{"/x/a", "/x/./a", "/x/y/../a"} << QStringList{"/x/a"};
         QTest::newRow("empty path ignored") << QStringList{"/a", ""} << QStringList{"/a"};
         QTest::newRow("relative made absolute")
             << QStringList{"skin.vormica"} << QStringList{QDir::current().absoluteFilePath("skin.vormica")};

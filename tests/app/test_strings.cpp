@@ -28,7 +28,7 @@ const QByteArray kEnglishFixture = "# English\n"
                                    "5\t\n"
                                    "32801\t&File\n";
 const QByteArray kGermanFixture = "1\tEins\n"
-                                  "2\t\n"  // empty: English is shown
+                                  "2\t\n" // empty: English is shown
                                   "32801\t&Datei\n"
                                   "7\tSieben\n"; // only in German
 const QByteArray kAbsentMarker = "<absent>";
@@ -56,8 +56,13 @@ private slots:
         QTest::newRow("trailing backslash kept") << QByteArray("9\tend\\\n") << 9 << "end\\";
         QTest::newRow("tab inside the text") << QByteArray("9\ta\tb\n") << 9 << "a\tb";
         QTest::newRow("empty text is present") << QByteArray("9\t\n") << 9 << "";
-        QTest::newRow("UTF-8") << QByteArray("9\t\xC3\x9C" "ber \xE2\x82\xAC\n") << 9 << "\u00DCber \u20AC";
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "9" "\tx\n") << 9 << "x";
+        QTest::newRow("UTF-8") << QByteArray("9\t\xC3\x9C"
+                                             "ber \xE2\x82\xAC\n")
+                               << 9 << "\u00DCber \u20AC";
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "9"
+                                                       "\tx\n")
+                                         << 9 << "x";
         QTest::newRow("comment") << QByteArray("#9\tx\n") << 9 << QString(kAbsentMarker);
         QTest::newRow("blank lines") << QByteArray("\n\n9\tx\n\n") << 9 << "x";
         QTest::newRow("no tab") << QByteArray("9 x\n") << 9 << QString(kAbsentMarker);
@@ -199,8 +204,9 @@ private slots:
                     continue;
                 bool ok = false;
                 const int id = line.left(line.indexOf('\t')).toInt(&ok);
-                QVERIFY2(ok && line.contains('\t'),
-                         qPrintable(QStringLiteral("%1:%2 is not an id and a text").arg(file).arg(lineNumber)));
+                QVERIFY2(
+                    ok && line.contains('\t'),
+                    qPrintable(QStringLiteral("%1:%2 is not an id and a text").arg(file).arg(lineNumber)));
                 QVERIFY2(english->Find(id).has_value(),
                          qPrintable(QStringLiteral("%1: id %2 is not in English").arg(file).arg(id)));
             }
