@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  poppler-utils
   desktop-file-utils appstream
   fp-utils
 )
