@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,9 +24,12 @@ namespace {
 
 constexpr double kLogicalDpi = 96.0;
 
-// The chooser works in points; the stored record in pixels.
-QFont InPoints(QFont font)
+// What the chooser starts on: the face fontconfig actually draws (its list
+// holds no aliases such as Arial, and would fall back to another face and a
+// regular style), in points, while the stored record is in pixels.
+QFont ForChooser(QFont font)
 {
+    font.setFamily(QFontInfo(font).family());
     if (font.pixelSize() > 0)
         font.setPointSizeF(font.pixelSize() * 72.0 / kLogicalDpi);
     return font;
@@ -53,7 +57,7 @@ CTextFontDlg::CTextFontDlg(const render::LogFont &initial, QWidget *parent)
     chooser_->setWindowFlags(Qt::Widget);
     chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog |
                          QFontDialog::ScalableFonts);
-    chooser_->setCurrentFont(InPoints(render::ToQFont(initial)));
+    chooser_->setCurrentFont(ForChooser(render::ToQFont(initial)));
     shownAtStart_ = chooser_->currentFont();
 
     colourButton_ = new QPushButton(QCoreApplication::translate("QColorDialog", "Select Color"), this);
