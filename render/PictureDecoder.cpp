@@ -173,8 +173,9 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
 
     QImage image;
     if (format == "bmp") {
-        // Compressed BMPs may skip pixels or end early; the reader fills this
-        // image in place, so whatever it leaves out stays cleared.
+        // Run-length BMPs may skip pixels or end early. The reader fills this
+        // image in place, so whatever it leaves out stays cleared, whichever
+        // compression the header names.
         const QImage::Format pixelFormat = reader.imageFormat();
         if (pixelFormat != QImage::Format_Invalid) {
             image = QImage(declared, pixelFormat);

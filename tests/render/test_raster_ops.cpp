@@ -1,0 +1,297 @@
+#include "render/ColorRef.h"
+#include "render/KeyColours.h"
+#include "render/RasterOps.h"
+#include "render/RasterTransforms.h"
+
+#include <QTest>
+
+using namespace vormica::render;
+
+namespace {
+
+QImage Raster(int w, int h, uint32_t colorRef)
+{
+    QImage image = CreateRaster(w, h);
+    FillSolid(image, colorRef);
+    return image;
+}
+
+uint32_t At(const QImage &image, int x, int y)
+{
+    return QRgbToColorRef(image.pixel(x, y));
+}
+
+// Pixels with the given colour, counted over the whole raster.
+int Count(const QImage &image, uint32_t colorRef)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += At(image, x, y) == colorRef ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestRasterOps : public QObject {
+    Q_OBJECT
+private slots:
+    void colourConversion_data();
+    void colourConversion();
+    void keyedCopyIsExact_data();
+    void keyedCopyIsExact();
+    void windingFill_data();
+    void windingFill();
+    void fillAndCopyClip();
+    void stretchMapsPixelCentres();
+    void stretchClipsWithoutShifting();
+    void stretchOfEmptyRectDrawsNothing_data();
+    void stretchOfEmptyRectDrawsNothing();
+    void rasterSizeLimit_data();
+    void rasterSizeLimit();
+    void transformedCopyIdentityAndShift();
+    void greyCopyFormula_data();
+    void greyCopyFormula();
+    void lineIsAliased();
+};
+
+void TestRasterOps::colourConversion_data()
+{
+    QTest::addColumn<uint>("colorRef");
+    QTest::addColumn<uint>("rgb");
+    QTest::newRow("red") << 0x0000FFu << 0xFFFF0000u;
+    QTest::newRow("green") << 0x00FF00u << 0xFF00FF00u;
+    QTest::newRow("blue") << 0xFF0000u << 0xFF0000FFu;
+    QTest::newRow("inside key") << 0xFE00FFu << 0xFFFF00FEu;
+    QTest::newRow("mixed") << 0x123456u << 0xFF563412u;
+}
+
+void TestRasterOps::colourConversion()
+{
+    QFETCH(uint, colorRef);
+    QFETCH(uint, rgb);
+    QCOMPARE(ColorRefToQRgb(colorRef), rgb);
+    QCOMPARE(QRgbToColorRef(rgb), colorRef);
+    QCOMPARE(ColorRefFromQColor(QColorFromColorRef(colorRef)), colorRef);
+    // The high byte of a stored value is not a colour.
+    QCOMPARE(ColorRefToQRgb(colorRef | 0xAB000000u), rgb);
+}
+
+void TestRasterOps::keyedCopyIsExact_data()
+{
+    QTest::addColumn<uint>("key");
+    QTest::addColumn<uint>("nearKey"); // differs from the key in one byte by one
+    QTest::newRow("magenta") << kOutsideKey << kInsideKey;
+    QTest::newRow("inside key") << kInsideKey << kOutsideKey;
+    QTest::newRow("white") << kColourWhite << 0xFFFFFEu;
+    QTest::newRow("black") << kColourBlack << 0x010000u;
+}
+
+void TestRasterOps::keyedCopyIsExact()
+{
+    QFETCH(uint, key);
+    QFETCH(uint, nearKey);
+    const uint32_t under = 0x336699;
+    QImage dst = Raster(4, 2, under);
+    QImage src = Raster(4, 2, key);
+    src.setPixel(1, 0, ColorRefToQRgb(nearKey));
+    src.setPixel(2, 1, ColorRefToQRgb(0x0A0B0C));
+    // A key pixel whose unused fourth byte differs is still the key.
+    reinterpret_cast<uint32_t *>(src.scanLine(1))[3] = ColorRefToQRgb(key) & 0x00FFFFFFu;
+
+    KeyedCopy(dst, src, key);
+    QCOMPARE(At(dst, 1, 0), uint32_t(nearKey));
+    QCOMPARE(At(dst, 2, 1), 0x0A0B0Cu);
+    QCOMPARE(Count(dst, under), 6);
+    QCOMPARE(At(dst, 3, 1), under);
+    // Every written pixel is opaque.
+    QCOMPARE(qAlpha(dst.pixel(1, 0)), 255);
+}
+
+void TestRasterOps::windingFill_data()
+{
+    QTest::addColumn<QPolygon>("polygon");
+    QTest::addColumn<QPoint>("insideProbe");
+    QTest::addColumn<QPoint>("outsideProbe");
+    QTest::addColumn<int>("filled"); // -1: not checked
+
+    QTest::newRow("square") << QPolygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}}) << QPoint(10, 10) << QPoint(20, 20)
+                            << 100;
+    // A pentagram: its middle has winding number 2, empty under even-odd.
+    QTest::newRow("pentagram") << QPolygon({{20, 2}, {32, 38}, {1, 15}, {39, 15}, {8, 38}}) << QPoint(20, 20)
+                               << QPoint(2, 37) << -1;
+    // The same square twice round: still filled, not cancelled.
+    QTest::newRow("doubled square") << QPolygon({{4, 4}, {14, 4}, {14, 14}, {4, 14}, {4, 4}, {14, 4}, {14, 14}, {4, 14}})
+                                    << QPoint(9, 9) << QPoint(14, 9) << 100;
+}
+
+void TestRasterOps::windingFill()
+{
+    QFETCH(QPolygon, polygon);
+    QFETCH(QPoint, insideProbe);
+    QFETCH(QPoint, outsideProbe);
+    QFETCH(int, filled);
+    QImage image = Raster(40, 40, kOutsideKey);
+    FillPolygonWinding(image, polygon, kInsideKey);
+    QCOMPARE(At(image, insideProbe.x(), insideProbe.y()), kInsideKey);
+    QCOMPARE(At(image, outsideProbe.x(), outsideProbe.y()), kOutsideKey);
+    // No antialiasing: only the two keys exist afterwards.
+    const int inside = Count(image, kInsideKey);
+    QCOMPARE(inside + Count(image, kOutsideKey), 40 * 40);
+    if (filled >= 0)
+        QCOMPARE(inside, filled);
+}
+
+void TestRasterOps::fillAndCopyClip()
+{
+    QImage image = Raster(10, 10, kColourWhite);
+    FillSolid(image, QRect(-5, -5, 7, 20), 0x0000FF);
+    QCOMPARE(Count(image, 0x0000FF), 20);
+    QCOMPARE(At(image, 1, 9), 0x0000FFu);
+    QCOMPARE(At(image, 2, 0), kColourWhite);
+
+    QImage src = Raster(4, 4, 0x00FF00);
+    src.setPixel(0, 0, ColorRefToQRgb(0xFF0000));
+    QImage dst = Raster(10, 10, kColourWhite);
+    CopyRaster(dst, QPoint(-1, 8), src, src.rect());
+    // Only the 3 × 2 part of the source that lands inside is copied, unshifted.
+    QCOMPARE(Count(dst, 0x00FF00), 6);
+    QCOMPARE(Count(dst, 0xFF0000), 0);
+    QCOMPARE(At(dst, 0, 8), 0x00FF00u);
+}
+
+void TestRasterOps::stretchMapsPixelCentres()
+{
+    QImage src = CreateRaster(2, 2);
+    src.setPixel(0, 0, ColorRefToQRgb(0x0000FF));
+    src.setPixel(1, 0, ColorRefToQRgb(0x00FF00));
+    src.setPixel(0, 1, ColorRefToQRgb(0xFF0000));
+    src.setPixel(1, 1, ColorRefToQRgb(0x000000));
+    QImage dst = Raster(8, 8, kColourWhite);
+    StretchOpaque(dst, QRect(2, 2, 4, 4), src, src.rect());
+    QCOMPARE(At(dst, 2, 2), 0x0000FFu);
+    QCOMPARE(At(dst, 3, 3), 0x0000FFu);
+    QCOMPARE(At(dst, 4, 3), 0x00FF00u);
+    QCOMPARE(At(dst, 3, 4), 0xFF0000u);
+    QCOMPARE(At(dst, 5, 5), 0x000000u);
+    QCOMPARE(Count(dst, kColourWhite), 64 - 16);
+
+    // Shrinking picks one source pixel per destination pixel.
+    QImage stripes = CreateRaster(8, 1);
+    for (int x = 0; x < 8; ++x)
+        stripes.setPixel(x, 0, ColorRefToQRgb(x % 2 ? 0xFFFFFF : 0x000000));
+    QImage small = Raster(4, 1, 0x808080);
+    StretchOpaque(small, QRect(0, 0, 4, 1), stripes, stripes.rect());
+    for (int x = 0; x < 4; ++x)
+        QCOMPARE(At(small, x, 0), 0xFFFFFFu);
+}
+
+void TestRasterOps::stretchClipsWithoutShifting()
+{
+    QImage src = CreateRaster(10, 1);
+    for (int x = 0; x < 10; ++x)
+        src.setPixel(x, 0, qRgb(x * 20, 0, 0));
+    QImage whole = Raster(20, 1, kColourWhite);
+    StretchOpaque(whole, QRect(0, 0, 20, 1), src, src.rect());
+    // The same stretch placed half outside the raster.
+    QImage part = Raster(10, 1, kColourWhite);
+    StretchOpaque(part, QRect(-10, 0, 20, 1), src, src.rect());
+    for (int x = 0; x < 10; ++x)
+        QCOMPARE(part.pixel(x, 0), whole.pixel(x + 10, 0));
+}
+
+void TestRasterOps::stretchOfEmptyRectDrawsNothing_data()
+{
+    QTest::addColumn<QRect>("dstRect");
+    QTest::addColumn<QRect>("srcRect");
+    QTest::newRow("negative width") << QRect(5, 0, -3, 4) << QRect(0, 0, 2, 2);
+    QTest::newRow("zero height") << QRect(0, 0, 4, 0) << QRect(0, 0, 2, 2);
+    QTest::newRow("empty source") << QRect(0, 0, 4, 4) << QRect(1, 1, 0, 1);
+    QTest::newRow("entirely off the raster") << QRect(20, 20, 4, 4) << QRect(0, 0, 2, 2);
+}
+
+void TestRasterOps::stretchOfEmptyRectDrawsNothing()
+{
+    QFETCH(QRect, dstRect);
+    QFETCH(QRect, srcRect);
+    const QImage src = Raster(2, 2, 0x0000FF);
+    QImage dst = Raster(8, 8, kColourWhite);
+    StretchOpaque(dst, dstRect, src, srcRect);
+    QCOMPARE(Count(dst, kColourWhite), 64);
+}
+
+void TestRasterOps::rasterSizeLimit_data()
+{
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("small") << qint64(10) << qint64(10) << true;
+    QTest::newRow("exactly 1 GiB") << qint64(16384) << qint64(16384) << true;
+    QTest::newRow("one row over") << qint64(16384) << qint64(16385) << false;
+    QTest::newRow("zero") << qint64(0) << qint64(10) << false;
+    QTest::newRow("negative") << qint64(-4) << qint64(-4) << false;
+    QTest::newRow("product overflows 32 bits") << qint64(70000) << qint64(70000) << false;
+    QTest::newRow("row too long") << qint64(600000000) << qint64(1) << false;
+}
+
+void TestRasterOps::rasterSizeLimit()
+{
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    QFETCH(bool, allowed);
+    QCOMPARE(RasterSizeAllowed(width, height), allowed);
+    if (!allowed && width <= INT32_MAX && height <= INT32_MAX && width >= INT32_MIN && height >= INT32_MIN)
+        QVERIFY(CreateRaster(static_cast<int>(width), static_cast<int>(height)).isNull());
+}
+
+void TestRasterOps::transformedCopyIdentityAndShift()
+{
+    QImage src = CreateRaster(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.setPixel(x, y, qRgb(x * 50, y * 60, 7));
+    QImage dst = Raster(5, 4, kColourWhite);
+    TransformedCopy(dst, src, QTransform());
+    QCOMPARE(dst, src);
+
+    QImage shifted = Raster(8, 8, kColourWhite);
+    TransformedCopy(shifted, src, QTransform::fromTranslate(2, 3));
+    QCOMPARE(shifted.pixel(2, 3), src.pixel(0, 0));
+    QCOMPARE(shifted.pixel(6, 6), src.pixel(4, 3));
+    QCOMPARE(At(shifted, 1, 3), kColourWhite);
+    QCOMPARE(At(shifted, 7, 7), kColourWhite);
+    QCOMPARE(Count(shifted, kColourWhite), 64 - 20);
+}
+
+void TestRasterOps::greyCopyFormula_data()
+{
+    QTest::addColumn<uint>("colorRef");
+    QTest::addColumn<uint>("grey");
+    QTest::newRow("white") << 0xFFFFFFu << 255u;
+    QTest::newRow("inside key") << kInsideKey << 169u; // (254 + 0 + 255) / 3
+    QTest::newRow("rounds down") << 0x000002u << 0u;
+    QTest::newRow("mixed") << 0x102030u << 32u; // (48 + 32 + 16) / 3
+    QTest::newRow("largest remainder") << 0xFFFFFEu << 254u;
+}
+
+void TestRasterOps::greyCopyFormula()
+{
+    QFETCH(uint, colorRef);
+    QFETCH(uint, grey);
+    const QImage src = Raster(3, 2, colorRef);
+    const QImage out = MakeGreyCopy(src);
+    QCOMPARE(out.size(), src.size());
+    QCOMPARE(At(out, 2, 1), grey | (grey << 8) | (grey << 16));
+}
+
+void TestRasterOps::lineIsAliased()
+{
+    QImage image = Raster(20, 20, kInsideKey);
+    DrawLine(image, QPoint(2, 2), QPoint(17, 11), 2, kColourBlack);
+    const int black = Count(image, kColourBlack);
+    QVERIFY(black > 15 * 2 - 4);
+    QCOMPARE(black + Count(image, kInsideKey), 400);
+}
+
+QTEST_MAIN(TestRasterOps)
+#include "test_raster_ops.moc"
