@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -22,6 +23,7 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true); // pictures dropped onto the workspace (CVormicaView_Commands.cpp)
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
 
@@ -80,7 +82,8 @@ void CVormicaView::OnInitialUpdate()
 
 bool CVormicaView::HasCaseModel() const
 {
-    return catalogue && document && catalogue->HasPaper(document->caseIndex, document->paperIndex);
+    return catalogue && document &&
+           document::ClampToCatalogue(*catalogue, document->caseIndex, document->paperIndex).HasPaper();
 }
 
 CommandState CVormicaView::QueryCommandState(int commandId) const
@@ -160,16 +163,10 @@ void CVormicaView::Redraw()
 
 bool CVormicaView::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
-    if (!document || !catalogue || !catalogue->HasPaper(caseIndex, paperIndex))
+    // Without a case model in the catalogue there is no outline to apply.
+    if (!document || !catalogue || !document::ClampToCatalogue(*catalogue, caseIndex, paperIndex).HasCase())
         return false;
-    document->caseIndex = caseIndex;
-    document->paperIndex = paperIndex;
-    render::OutlineShape &outline = document->outline;
-    outline.boxWidth = render::OutlineShape::kBoxWidth;
-    outline.boxHeight = render::OutlineShape::kBoxHeight;
-    outline.SetPoints(catalogue->OutlinePoints(caseIndex));
-    // The outline box always sits where the first case model's workspace puts it.
-    outline.placement = catalogue->TransformationPlacement(0, 0, catalogue::Catalogue::kOutlineTransformation);
+    document::ApplyCaseAndPaper(*document, *catalogue, caseIndex, paperIndex);
     caseApplied = true;
     Redraw();
     return true;

@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
+#include "document/SkinRaster.h"
 #include "render/ColorRef.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
@@ -87,21 +88,8 @@ void CVormicaView::RebuildSkinRaster()
         return;
     // The skin raster shows paper width × paper length world units around the
     // window's current centre, at one unit per pixel, inside the outline only.
-    const int wp = static_cast<int>(catalogue->PaperWidth(document->caseIndex, document->paperIndex));
-    const int hp = static_cast<int>(catalogue->PaperLength(document->caseIndex, document->paperIndex));
-    if (wp <= 0 || hp <= 0 || int64_t(wp) * hp * 4 > render::kMaxRasterBytes)
-        return;
-    render::ViewMapping paperMapping = mapping;
-    paperMapping.unitsPerPixel = 1.0f;
-    paperMapping.SetPixelRect(0, 0, wp, hp);
-    QImage raster(wp, hp, QImage::Format_RGB32);
-    if (raster.isNull())
-        return;
-    render::FillSolid(raster, document->backgroundColour);
-    render::ComposeSkin(raster, paperMapping, document->picture, document->textRaster, document->outline, true,
-                        textShown, document->textTag, true);
-    skinRaster = raster;
-    skinRasterValid = true;
+    skinRaster = document::ComposeSkinRaster(*document, *catalogue, mapping.visible.Centre(), textShown);
+    skinRasterValid = !skinRaster.isNull();
 }
 
 void CVormicaView::RunFirstPaintRules()
