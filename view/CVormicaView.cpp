@@ -46,7 +46,7 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
             [this] { OnScrollAction(Qt::Horizontal); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { OnScrollAction(Qt::Vertical); });
-    UpdateScrollBars();
+    ScrollSetUp();
 }
 
 CVormicaView::~CVormicaView()

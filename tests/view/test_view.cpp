@@ -1,0 +1,548 @@
+#include "app/CommandIds.h"
+#include "dialogs/ScriptedDialogs.h"
+#include "document/CVormicaDoc.h"
+#include "render/ColorRef.h"
+#include "render/SkinCompositor.h"
+#include "view/CVormicaView.h"
+#include "view/PrinterSeam.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace vormica;
+using view::CVormicaView;
+using view::SelectionKind;
+namespace cmd = app::cmd;
+
+namespace {
+
+const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/view/catalogue.xml");
+
+// Answers the print dialog and the preview without a window: prints to a PDF
+// file, cancels, or finds no printer; keeps the preview's page painter.
+class FakePrinters : public view::PrinterSeam {
+public:
+    Choice choice = Choice::Cancelled;
+    QString pdfPath;
+    int dialogs = 0;
+    PagePainter previewPainter;
+
+    Choice ChoosePrinter(QPrinter &printer, QWidget *) override
+    {
+        ++dialogs;
+        if (choice == Choice::Printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath);
+        }
+        return choice;
+    }
+    void ShowPreview(QWidget *, const PagePainter &drawPage) override { previewPainter = drawPage; }
+};
+
+QByteArray SolidPng(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Fixture {
+    document::CVormicaDoc doc;
+    dialogs::ScriptedDialogs dialogs;
+    FakePrinters printers;
+    int newDocumentRuns = 0;
+    std::unique_ptr<CVormicaView> view;
+
+    explicit Fixture(const QString &catalogue = kCatalogue, bool openedFromFile = true)
+    {
+        doc.openedFromFile = openedFromFile ? 1 : 0;
+        view = std::make_unique<CVormicaView>(catalogue);
+        view::ViewServices services;
+        services.dialogs = &dialogs;
+        services.printers = &printers;
+        services.runNewDocument = [this] {
+            ++newDocumentRuns;
+            doc.OnNewDocument();
+        };
+        view->SetServices(services);
+        view->SetDocument(&doc);
+        view->resize(400, 300);
+    }
+
+    bool ShowAndPaint()
+    {
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        view->viewport()->repaint();
+        return true;
+    }
+
+    // A 100 × 50 picture at the centre of the workspace, selected.
+    void AddSelectedPicture(QColor colour = Qt::red)
+    {
+        doc.picture.LoadPictureFromBytes(SolidPng(100, 50, colour));
+        doc.picture.SetScaleAndPosition(0.0f, 0.0f, 1.0f, 1.0f);
+        doc.picture.UpdatePivot();
+        view->selected = &doc.picture;
+        view->selectionKind = SelectionKind::Picture;
+        view->Redraw();
+    }
+
+    QImage Grab() { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+int CountPixels(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class TestView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zoomSteps_data();
+    void zoomSteps();
+    void wheelEventsZoom_data();
+    void wheelEventsZoom();
+    void noFrameAfterZoom();
+    void compositionOnlyWhenStale_data();
+    void compositionOnlyWhenStale();
+    void skinRasterIsPaperSizedAndCentred_data();
+    void skinRasterIsPaperSizedAndCentred();
+    void firstPaintRules_data();
+    void firstPaintRules();
+    void missingCatalogue();
+    void commandStates_data();
+    void commandStates();
+    void scrollBarsUsePositionBeforeTheStep();
+    void printPageGeometry_data();
+    void printPageGeometry();
+    void printCommand_data();
+    void printCommand();
+    void previewDrawsThePrintedPage();
+    void realPreviewDialogPaintsThePage();
+};
+
+void TestView::zoomSteps_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("in four times") << cmd::kZoomIn << 4 << 0.2f;
+    QTest::newRow("in a fifth time changes nothing") << cmd::kZoomIn << 5 << 0.2f;
+    QTest::newRow("out nine times") << cmd::kZoomOut << 9 << 2.8f;
+    QTest::newRow("out a tenth time changes nothing") << cmd::kZoomOut << 10 << 2.8f;
+    QTest::newRow("in once") << cmd::kZoomIn << 1 << 0.8f;
+}
+
+void TestView::zoomSteps()
+{
+    QFETCH(int, command);
+    QFETCH(int, steps);
+    QFETCH(float, expected);
+    Fixture f;
+    QVERIFY(f.ShowAndPaint());
+    for (int i = 0; i < steps; ++i) {
+        f.view->OnCommand(command);
+        // extent only grows and always holds what is visible.
+        const render::WorldRect e = f.view->mapping.extent;
+        const render::WorldRect v = f.view->mapping.visible;
+        QVERIFY(e.left <= v.left && e.right >= v.right && e.bottom <= v.bottom && e.top >= v.top);
+    }
+    QVERIFY(qAbs(f.view->mapping.unitsPerPixel - expected) < 1e-4f);
+    QCOMPARE(f.view->selectionKind, SelectionKind::Hidden);
+    QVERIFY(f.view->recompose);
+}
+
+void TestView::wheelEventsZoom_data()
+{
+    QTest::addColumn<QPoint>("angleDelta");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("away from the user zooms in") << QPoint(0, 120) << 0.8f;
+    QTest::newRow("towards the user zooms out") << QPoint(0, -120) << 1.2f;
+    QTest::newRow("a zero delta zooms out") << QPoint(0, 0) << 1.2f;
+    QTest::newRow("a sideways wheel does not zoom") << QPoint(120, 0) << 1.0f;
+}
+
+void TestView::wheelEventsZoom()
+{
+    QFETCH(QPoint, angleDelta);
+    QFETCH(float, expected);
+    Fixture f;
+    QVERIFY(f.ShowAndPaint());
+    const QPointF pos(200, 150);
+    QWheelEvent wheel(pos, f.view->viewport()->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &wheel);
+    QVERIFY(qAbs(f.view->mapping.unitsPerPixel - expected) < 1e-4f);
+    QVERIFY(wheel.isAccepted());
+}
+
+void TestView::noFrameAfterZoom()
+{
+    Fixture f;
+    QVERIFY(f.ShowAndPaint());
+    f.AddSelectedPicture();
+    // Nothing but the frame is black: no outline, a red picture, white around it.
+    QVERIFY(CountPixels(f.Grab(), qRgb(0, 0, 0)) > 0);
+    f.view->OnCommand(cmd::kZoomIn);
+    QCOMPARE(CountPixels(f.Grab(), qRgb(0, 0, 0)), 0);
+    // A click on the raster selects it again; until then the frame stays away.
+    f.view->OnCommand(cmd::kZoomOut);
+    QCOMPARE(CountPixels(f.Grab(), qRgb(0, 0, 0)), 0);
+}
+
+void TestView::compositionOnlyWhenStale_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("compositions");
+    QTest::newRow("repaint without a change") << "none" << 0;
+    QTest::newRow("selection change only") << "select" << 0;
+    QTest::newRow("window size") << "resize" << 1;
+    QTest::newRow("zoom in") << "zoom" << 1;
+    QTest::newRow("preview skin") << "preview" << 1;
+    QTest::newRow("scroll step") << "scroll" << 1;
+}
+
+void TestView::compositionOnlyWhenStale()
+{
+    QFETCH(QString, change);
+    QFETCH(int, compositions);
+    Fixture f;
+    QVERIFY(f.ShowAndPaint());
+    f.view->viewport()->repaint();
+    const int before = f.view->compositionCount;
+    QVERIFY(before > 0);
+    if (change == "select") {
+        f.view->selectionKind = SelectionKind::None;
+        f.view->viewport()->update();
+    } else if (change == "resize") {
+        f.view->resize(420, 310);
+    } else if (change == "zoom") {
+        f.view->OnCommand(cmd::kZoomIn);
+    } else if (change == "preview") {
+        f.view->OnCommand(cmd::kPreviewSkin);
+    } else if (change == "scroll") {
+        f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    QApplication::processEvents();
+    f.view->viewport()->repaint();
+    f.view->viewport()->repaint();
+    QCOMPARE(f.view->compositionCount - before, compositions);
+    QVERIFY(!f.view->recompose);
+}
+
+void TestView::skinRasterIsPaperSizedAndCentred_data()
+{
+    QTest::addColumn<int>("paperIndex");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide paper") << 0 << QSize(1000, 600);
+    QTest::newRow("small paper") << 1 << QSize(400, 226);
+}
+
+void TestView::skinRasterIsPaperSizedAndCentred()
+{
+    QFETCH(int, paperIndex);
+    QFETCH(QSize, size);
+    Fixture f;
+    f.doc.caseIndex = 0;
+    f.doc.paperIndex = paperIndex;
+    f.doc.caseApplyPending = 1;
+    f.doc.backgroundColour = 0x0000FF; // red as COLORREF
+    QVERIFY(f.ShowAndPaint());
+    QTRY_VERIFY(f.view->caseApplied);
+    f.view->viewport()->repaint();
+    QVERIFY(f.view->skinRasterValid);
+    QCOMPARE(f.view->skinRaster.size(), size);
+    const QImage &raster = f.view->skinRaster;
+    const int cx = size.width() / 2;
+    const int cy = size.height() / 2;
+    QCOMPARE(raster.pixel(cx, cy) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    if (size.width() > 795 * 8 / 10) {
+        // The outline's left and right edges (x = ±318 world units) sit the
+        // same distance from the raster's middle: centred on world (0, 0).
+        int left = -1, right = -1;
+        for (int x = 0; x < size.width(); ++x) {
+            if ((raster.pixel(x, cy) & 0xFFFFFF) == 0) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        QVERIFY(left > 0 && right > left);
+        QVERIFY2(qAbs((left + right) - (size.width() - 1)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY(qAbs(left - (cx - 318)) <= 2);
+        // Outside the outline the printed skin is white.
+        QCOMPARE(raster.pixel(5, cy) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+    }
+}
+
+void TestView::firstPaintRules_data()
+{
+    QTest::addColumn<bool>("openedFromFile");
+    QTest::newRow("empty design runs New once") << false;
+    QTest::newRow("opened design applies its case instead") << true;
+}
+
+void TestView::firstPaintRules()
+{
+    QFETCH(bool, openedFromFile);
+    Fixture f(kCatalogue, openedFromFile);
+    if (openedFromFile) {
+        f.doc.caseApplyPending = 1;
+        f.doc.hasTextTag = 1;
+    }
+    QVERIFY(f.ShowAndPaint());
+    QApplication::processEvents();
+    f.view->viewport()->repaint();
+    QApplication::processEvents();
+    f.view->viewport()->repaint();
+    QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
+    QCOMPARE(f.view->wizardStarted, !openedFromFile);
+    QVERIFY(!f.view->firstDrawPending || openedFromFile);
+    if (openedFromFile) {
+        QCOMPARE(f.doc.caseApplyPending, 0);
+        QVERIFY(f.view->caseApplied);
+        QVERIFY(f.view->textShown);
+        QCOMPARE(f.doc.outline.PointCount(), 4);
+    }
+}
+
+void TestView::missingCatalogue()
+{
+    Fixture f(QStringLiteral(VORMICA_TEST_DATA_DIR "/view/no-such-catalogue.xml"), false);
+    QVERIFY(f.view->catalogue == nullptr);
+    QVERIFY(f.ShowAndPaint());
+    QApplication::processEvents();
+    // No wizard without case models to choose from.
+    QCOMPARE(f.newDocumentRuns, 0);
+    for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint, cmd::kPrintPreview,
+                   cmd::kDefaultPosition})
+        QVERIFY2(!f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
+    for (int id : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom, cmd::kPreviewSkin, cmd::kBackgroundColor})
+        QVERIFY2(f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
+    f.doc.caseApplyPending = 1;
+    f.view->viewport()->repaint();
+    QVERIFY(!f.view->skinRasterValid);
+    f.view->OnCommand(cmd::kPrint);
+    QCOMPARE(f.printers.dialogs, 0);
+    // The explanatory line is drawn over the empty (white) workspace.
+    QVERIFY(CountPixels(f.Grab(), qRgb(255, 255, 255)) < 400 * 300 - 100);
+}
+
+void TestView::commandStates_data()
+{
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<bool>("canUndo");
+    QTest::addColumn<bool>("canRedo");
+    QTest::addColumn<bool>("insideOnly");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    const int picture = int(SelectionKind::Picture), text = int(SelectionKind::Text),
+              hidden = int(SelectionKind::Hidden), none = int(SelectionKind::None);
+    QTest::newRow("rotate, picture") << picture << false << false << false << cmd::kRotate << true << false;
+    QTest::newRow("scale, text") << text << false << false << false << cmd::kScale << true << false;
+    QTest::newRow("default position, text") << text << false << false << false << cmd::kDefaultPosition << true << false;
+    QTest::newRow("rotate, hidden") << hidden << false << false << false << cmd::kRotate << false << false;
+    QTest::newRow("scale, none") << none << false << false << false << cmd::kScale << false << false;
+    QTest::newRow("undo off") << none << false << true << false << cmd::kUndo << false << false;
+    QTest::newRow("undo on") << none << true << false << false << cmd::kUndo << true << false;
+    QTest::newRow("redo on") << none << false << true << false << cmd::kRedo << true << false;
+    QTest::newRow("redo off") << none << true << false << false << cmd::kRedo << false << false;
+    QTest::newRow("preview skin on") << none << false << false << true << cmd::kPreviewSkin << true << true;
+    QTest::newRow("preview skin off") << none << false << false << false << cmd::kPreviewSkin << true << false;
+    QTest::newRow("zoom dialog") << none << false << false << false << cmd::kZoom << true << false;
+}
+
+void TestView::commandStates()
+{
+    QFETCH(int, selection);
+    QFETCH(bool, canUndo);
+    QFETCH(bool, canRedo);
+    QFETCH(bool, insideOnly);
+    QFETCH(int, command);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    Fixture f;
+    f.view->selectionKind = SelectionKind(selection);
+    f.view->undo.canUndo = canUndo;
+    f.view->undo.canRedo = canRedo;
+    f.view->insideOnly = insideOnly;
+    QCOMPARE(f.view->QueryCommandState(command), (view::CommandState{enabled, checked}));
+}
+
+void TestView::scrollBarsUsePositionBeforeTheStep()
+{
+    Fixture f;
+    f.view->resize(900, 700);
+    QVERIFY(f.ShowAndPaint());
+    QScrollBar *h = f.view->horizontalScrollBar();
+    QScrollBar *v = f.view->verticalScrollBar();
+    // Shown and spanning the scroll area whatever the window's size.
+    QVERIFY(h->isVisible() && v->isVisible());
+    QCOMPARE(h->minimum(), 0);
+    QCOMPARE(h->maximum(), f.view->scrollRangeX);
+    QCOMPARE(h->value(), f.view->scrollRangeX / 2);
+    const render::WorldRect extent = f.view->mapping.extent;
+    const float centreX = f.view->mapping.visible.Centre().x;
+    QVERIFY(qAbs(centreX - extent.Centre().x) < 1e-3f);
+
+    // The first step scrolls to where the bar was before it: no movement yet.
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(h->value(), 51);
+    QVERIFY(qAbs(f.view->mapping.visible.Centre().x - centreX) < 1e-3f);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const float expectedX = extent.left + extent.Width() * 0.51f;
+    QVERIFY(qAbs(f.view->mapping.visible.Centre().x - expectedX) < 1e-3f);
+
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const float expectedY = extent.bottom + extent.Height() * (1.0f - 0.6f);
+    QVERIFY(qAbs(f.view->mapping.visible.Centre().y - expectedY) < 1e-3f);
+}
+
+void TestView::printPageGeometry_data()
+{
+    QTest::addColumn<int>("printableWidth");
+    QTest::newRow("A4 at 300 dpi") << 2400;
+    QTest::newRow("narrow") << 1000;
+    QTest::newRow("odd width") << 1237;
+}
+
+void TestView::printPageGeometry()
+{
+    QFETCH(int, printableWidth);
+    Fixture f;
+    // A raster of another aspect ratio is stretched to the fixed page height.
+    f.view->skinRaster = QImage(300, 300, QImage::Format_RGB32);
+    f.view->skinRaster.fill(qRgb(0, 0, 255));
+    f.view->skinRasterValid = true;
+    const int height = int(printableWidth * 0.566176 + 0.5);
+    QImage page(printableWidth + 20, 87 + height + 20, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    f.view->DrawPrintPage(painter, printableWidth);
+    painter.end();
+    const QRgb blue = qRgb(0, 0, 255);
+    auto isBlue = [&](int x, int y) { return page.pixel(x, y) == blue; };
+    auto isWhite = [&](int x, int y) { return page.pixel(x, y) == qRgb(255, 255, 255); };
+    QVERIFY(isWhite(printableWidth / 2, 86));
+    QVERIFY(isBlue(printableWidth / 2, 87));
+    QVERIFY(isBlue(0, 87 + height / 2));
+    QVERIFY(isBlue(printableWidth - 1, 87 + height / 2));
+    QVERIFY(isWhite(printableWidth, 87 + height / 2));
+    QVERIFY(isBlue(printableWidth / 2, 87 + height - 1));
+    QVERIFY(isWhite(printableWidth / 2, 87 + height));
+}
+
+void TestView::printCommand_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("printer chosen") << int(view::PrinterSeam::Choice::Printer) << true << 0;
+    QTest::newRow("cancelled") << int(view::PrinterSeam::Choice::Cancelled) << false << 0;
+    QTest::newRow("no printer") << int(view::PrinterSeam::Choice::NoPrinter) << false << 1;
+}
+
+void TestView::printCommand()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, printed);
+    QFETCH(int, messages);
+    QTemporaryDir dir;
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    QVERIFY(f.ShowAndPaint());
+    QTRY_VERIFY(f.view->skinRasterValid);
+    f.printers.choice = view::PrinterSeam::Choice(choice);
+    f.printers.pdfPath = dir.filePath("skin.pdf");
+    f.view->OnCommand(cmd::kPrint);
+    QCOMPARE(f.printers.dialogs, 1);
+    QCOMPARE(QFile::exists(f.printers.pdfPath), printed);
+    QCOMPARE(int(f.dialogs.messages.size()), messages);
+    if (messages)
+        QCOMPARE(f.dialogs.messages.front().text, QStringLiteral("No printer found!"));
+    if (printed) {
+        QFile pdf(f.printers.pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // One page per job.
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        QVERIFY(bytes.contains("/Title"));
+    }
+}
+
+void TestView::previewDrawsThePrintedPage()
+{
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    f.doc.backgroundColour = 0x00FF00;
+    QVERIFY(f.ShowAndPaint());
+    QTRY_VERIFY(f.view->skinRasterValid);
+    const int compositions = f.view->compositionCount;
+    f.view->OnCommand(cmd::kPrintPreview);
+    QVERIFY(f.printers.previewPainter);
+    const int width = 1600;
+    QImage preview(width, 1100, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    QImage printed = preview;
+    {
+        QPainter p(&preview);
+        f.printers.previewPainter(p, width);
+    }
+    {
+        QPainter p(&printed);
+        f.view->DrawPrintPage(p, width);
+    }
+    QCOMPARE(preview, printed);
+    QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
+    // Printing uses the raster as it is; nothing is composed again.
+    QCOMPARE(f.view->compositionCount, compositions);
+}
+
+void TestView::realPreviewDialogPaintsThePage()
+{
+    int paints = 0;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            sawDialog = true;
+            dialog->reject();
+        }
+    });
+    view::CPrintDialogs real;
+    real.ShowPreview(nullptr, [&](QPainter &, int printableWidth) {
+        if (printableWidth > 0)
+            ++paints;
+    });
+    QVERIFY(sawDialog);
+    QVERIFY(paints >= 1);
+}
+
+QTEST_MAIN(TestView)
+#include "test_view.moc"
