@@ -219,6 +219,13 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     // The pointer moved over the scroll bars while the mouse is not captured.
     void OnNonClientMouseMove();
+    // Leaving the view with no button held ends a drag whose release was missed.
+    void leaveEvent(QEvent *e) override;
+    // Picture files dropped onto the workspace are imported; design files are
+    // left to the main window, which opens them.
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void ScrollSetUp();
@@ -228,6 +235,13 @@ private:
     void RebuildSkinRaster();
     void RunFirstPaintRules();
     void DrawNoCatalogueLine(QPainter &painter);
+    // Button up: recompose, back to hovering; with `recordUndo` the drag's
+    // raster and its placement after the drag go into the undo record.
+    void ButtonUpSteps(bool recordUndo);
+    // The pointer over the selected raster's handles shows what a press does.
+    void UpdateHover(QPoint pixel);
+    // The view's own state of the design New replaces: selection, drag, undo, text.
+    void ForgetDesign();
 
     document::CVormicaDoc *document = nullptr;
     ViewServices services;
