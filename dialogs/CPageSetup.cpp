@@ -26,6 +26,7 @@ CPageSetup::CPageSetup(QWidget *parent) : QDialog(parent)
     for (QComboBox *list : {caseList_, paperList_}) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->setMinimumContentsLength(24);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
     auto *fields = new QVBoxLayout;

@@ -26,6 +26,7 @@ CTextTagControls::CTextTagControls(TextIds ids, QWidget *parent) : QWidget(paren
     textLabel_ = new QLabel(frame_);
     textEdit_ = new QLineEdit(frame_);
     textLabel_->setBuddy(textEdit_);
+    textEdit_->setMinimumWidth(textEdit_->fontMetrics().averageCharWidth() * 28);
     fontButton_ = new QPushButton(frame_);
 
     // The sample sits over its group rather than inside it, so that it can
@@ -36,7 +37,7 @@ CTextTagControls::CTextTagControls(TextIds ids, QWidget *parent) : QWidget(paren
     sample_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     sample_->setFixedHeight(kSampleHeight);
     sample_->setTextFormat(Qt::PlainText);
-    sample_->setMinimumWidth(240);
+    sample_->setMinimumWidth(textEdit_->fontMetrics().averageCharWidth() * 40);
 
     auto *textRow = new QHBoxLayout;
     textRow->addWidget(textLabel_);

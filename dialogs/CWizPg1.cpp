@@ -23,6 +23,7 @@ CWizPg1::CWizPg1(QWidget *parent) : QWizardPage(parent)
     for (QComboBox *list : {caseList_, paperList_}) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->setMinimumContentsLength(24);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
     auto *fields = new QVBoxLayout;

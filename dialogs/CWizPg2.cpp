@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vormica::dialogs {
@@ -19,9 +19,8 @@ CWizPg2::CWizPg2(QWidget *parent) : QWizardPage(parent), prompt_(&PromptPictureF
     label_ = new QLabel(this);
     pathEdit_ = new QLineEdit(this);
     label_->setBuddy(pathEdit_);
-    browse_ = new QPushButton(QStringLiteral("..."), this);
-    browse_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    browse_ = new QToolButton(this);
+    browse_->setText(QStringLiteral("..."));
 
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(pathEdit_, 1);
@@ -39,7 +38,7 @@ CWizPg2::CWizPg2(QWidget *parent) : QWizardPage(parent), prompt_(&PromptPictureF
 
     // The box is the path: what is typed is what Finish returns.
     connect(pathEdit_, &QLineEdit::textChanged, this, [this](const QString &text) { picturePath_ = text; });
-    connect(browse_, &QPushButton::clicked, this, &CWizPg2::OnBrowse);
+    connect(browse_, &QToolButton::clicked, this, &CWizPg2::OnBrowse);
     ApplyTexts();
 }
 

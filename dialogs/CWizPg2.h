@@ -6,7 +6,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 namespace vormica::dialogs {
 
@@ -26,7 +26,7 @@ public:
     QString PicturePath() const { return picturePath_; }
 
     QLineEdit *PathEdit() const { return pathEdit_; }
-    QPushButton *BrowseButton() const { return browse_; }
+    QToolButton *BrowseButton() const { return browse_; }
 
 private:
     void OnBrowse();
@@ -35,7 +35,7 @@ private:
     PictureFilePrompt prompt_;
     QLabel *label_ = nullptr;
     QLineEdit *pathEdit_ = nullptr;
-    QPushButton *browse_ = nullptr;
+    QToolButton *browse_ = nullptr;
 };
 
 } // namespace vormica::dialogs

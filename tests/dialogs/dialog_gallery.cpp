@@ -1,0 +1,109 @@
+// Not a test: renders every dialog and wizard page in one language to PNG
+// files, for looking at the layouts (run under xvfb-run for real fonts).
+//   dialog_gallery <lcid hex, e.g. 0407> <output folder> [catalogue file]
+#include "app/LanguageSelection.h"
+#include "catalogue/Catalogue.h"
+#include "dialogs/AddTextFontState.h"
+#include "dialogs/CAddTextDlg.h"
+#include "dialogs/CPageSetup.h"
+#include "dialogs/CRotateDlg.h"
+#include "dialogs/CScaleDlg.h"
+#include "dialogs/CTextFontDlg.h"
+#include "dialogs/CTextTagControls.h"
+#include "dialogs/CWizPg3.h"
+#include "dialogs/CWizardPropSheet.h"
+#include "dialogs/CZoomDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTranslator>
+#include <QWidget>
+#include <cstdio>
+
+using namespace vormica;
+using namespace vormica::dialogs;
+
+namespace {
+
+void Shoot(QWidget &window, const QString &folder, const QString &name)
+{
+    window.show();
+    window.adjustSize();
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    window.grab().save(path);
+    std::printf("%s %dx%d\n", qPrintable(path), window.width(), window.height());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: dialog_gallery <lcid hex> <folder> [catalogue]\n");
+        return 2;
+    }
+    const uint32_t lcid = QString::fromLocal8Bit(argv[1]).toUInt(nullptr, 16);
+    QTranslator qtTranslator;
+    app::SelectLanguage(static_cast<int32_t>(lcid), 0x0409, {}, &qtTranslator);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+    const QString tag = QStringLiteral("%1-").arg(lcid, 4, 16, QLatin1Char('0'));
+
+    catalogue::Catalogue catalogue;
+    if (argc > 3)
+        catalogue.Load(QString::fromLocal8Bit(argv[3]));
+
+    {
+        CWizardPropSheet wizard;
+        wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), 0, 0);
+        wizard.show();
+        Shoot(wizard, folder, tag + QStringLiteral("wizard-1"));
+        wizard.next();
+        Shoot(wizard, folder, tag + QStringLiteral("wizard-2"));
+        wizard.next();
+        Shoot(wizard, folder, tag + QStringLiteral("wizard-3"));
+        wizard.TextPage()->Controls()->Frame()->setChecked(true);
+        wizard.TextPage()->Controls()->TextEdit()->setText(QStringLiteral("My own skin"));
+        Shoot(wizard, folder, tag + QStringLiteral("wizard-3-checked"));
+    }
+    {
+        CPageSetup dialog;
+        dialog.SetUp(ListCaseChoices(catalogue, CPageSetup::kNameLcid), 0, 0);
+        Shoot(dialog, folder, tag + QStringLiteral("page-setup"));
+    }
+    {
+        CRotateDlg dialog;
+        dialog.SetUp(0.0f);
+        Shoot(dialog, folder, tag + QStringLiteral("rotate"));
+    }
+    {
+        CScaleDlg dialog;
+        Shoot(dialog, folder, tag + QStringLiteral("scale"));
+    }
+    {
+        CZoomDlg dialog;
+        dialog.SetUp(1.0f);
+        Shoot(dialog, folder, tag + QStringLiteral("zoom"));
+    }
+    {
+        AddTextFontState state;
+        CAddTextDlg dialog(state);
+        render::TextTag textTag;
+        textTag.shown = 1;
+        textTag.text = QStringLiteral("Greetings from the beach");
+        dialog.SetUp(textTag);
+        Shoot(dialog, folder, tag + QStringLiteral("add-text"));
+        textTag.shown = 0;
+        dialog.SetUp(textTag);
+        Shoot(dialog, folder, tag + QStringLiteral("add-text-off"));
+    }
+    {
+        CTextFontDlg dialog(render::LogFont{});
+        Shoot(dialog, folder, tag + QStringLiteral("font"));
+    }
+    return 0;
+}
