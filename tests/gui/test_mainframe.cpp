@@ -1,0 +1,634 @@
+#include "app/CAboutVormica.h"
+#include "app/CMainFrame.h"
+#include "app/CVormicaApp.h"
+#include "app/CVormicaDocManager.h"
+#include "app/CommandIds.h"
+#include "app/LanguageSelection.h"
+#include "app/LocalizedStrings.h"
+#include "app/RecentFileList.h"
+#include "app/ShowHelpFile.h"
+#include "app/UserSettings.h"
+#include "dialogs/ScriptedDialogs.h"
+#include "document/CVormicaDoc.h"
+#include "view/CVormicaView.h"
+#include "view/PrinterSeam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+using namespace vormica;
+namespace cmd = app::cmd;
+
+namespace {
+
+// Machine settings written for one test: LangCode, InstallPath, MyVMSPath.
+class SettingsFile {
+public:
+    explicit SettingsFile(const QStringList &lines)
+    {
+        path_ = dir_.filePath(QStringLiteral("vormica.ini"));
+        QFile file(path_);
+        file.open(QIODevice::WriteOnly);
+        file.write("[CurrentVersion]\n");
+        for (const QString &line : lines)
+            file.write(line.toUtf8() + "\n");
+        file.close();
+        previous_ = qgetenv("VORMICA_SETTINGS_FILE");
+        qputenv("VORMICA_SETTINGS_FILE", path_.toLocal8Bit());
+    }
+    ~SettingsFile() { qputenv("VORMICA_SETTINGS_FILE", previous_); }
+    QString Folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QByteArray previous_;
+};
+
+class NoPrinters : public view::PrinterSeam {
+public:
+    Choice ChoosePrinter(QPrinter &, QWidget *) override { return Choice::Cancelled; }
+    void ShowPreview(QWidget *, const PagePainter &) override {}
+};
+
+// The application as started, with scripted dialogs and no printers.
+struct AppFixture {
+    dialogs::ScriptedDialogs dialogs;
+    NoPrinters printers;
+    app::CVormicaApp app;
+
+    AppFixture()
+    {
+        app.SetDialogSeam(&dialogs);
+        app.SetPrinterSeam(&printers);
+    }
+    bool Start(const QString &designFile = {}, bool show = false)
+    {
+        app::CommandLine commandLine;
+        commandLine.designFile = designFile;
+        return app.InitInstance(commandLine, show);
+    }
+    app::CMainFrame *Frame() const { return app.MainFrame(); }
+};
+
+// A design on disk: case 0, paper 0, no picture.
+QString WriteDesign(const QString &folder, const QString &name)
+{
+    document::CVormicaDoc doc;
+    const QString path = QDir(folder).filePath(name);
+    return doc.OnSaveDocument(path) == document::FileResult::Ok ? path : QString();
+}
+
+// What a menu shows: "text=id" per item, "-" per separator.
+QStringList MenuEntries(QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-")
+                                          : action->text() + QLatin1Char('=') + action->data().toString());
+    return entries;
+}
+
+QStringList EnglishMenus()
+{
+    return {
+        "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page S&etup=32782|"
+        "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
+        "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
+        "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
+        "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781",
+        "&Help|&About Marovex Brevant Duzev...=57664|Contents...=32783",
+    };
+}
+
+} // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { app::ResetLanguageSelection(); }
+    void menuBarEnglish();
+    void menuBarGerman();
+    void toolbarOrder();
+    void statusPrompts_data();
+    void statusPrompts();
+    void idleText();
+    void accelerators_data();
+    void accelerators();
+    void title_data();
+    void title();
+    void commandStatesFollowTheView();
+    void barsToggle();
+    void commandLineDesignSkipsWizard_data();
+    void commandLineDesignSkipsWizard();
+    void unopenableDesignEndsStartUp_data();
+    void unopenableDesignEndsStartUp();
+    void droppedDesignOpensAfterQuestion_data();
+    void droppedDesignOpensAfterQuestion();
+    void dropAcceptsDesignFilesOnly_data();
+    void dropAcceptsDesignFilesOnly();
+    void fileDialogsStartInConfiguredFolder_data();
+    void fileDialogsStartInConfiguredFolder();
+    void recentFilesKept();
+    void showHelpFile_data();
+    void showHelpFile();
+    void helpFromMenuAndF1();
+    void aboutBox_data();
+    void aboutBox();
+    void printFromCommandLine_data();
+    void printFromCommandLine();
+};
+
+void TestMainFrame::menuBarEnglish()
+{
+    SettingsFile settings({"LangCode=1033"});
+    AppFixture f;
+    QVERIFY(f.Start());
+    const QList<QAction *> menus = f.Frame()->menuBar()->actions();
+    const QStringList expected = EnglishMenus();
+    QCOMPARE(menus.size(), expected.size());
+    for (int i = 0; i < menus.size(); ++i) {
+        const QString shown = QStringList{menus[i]->text()}.join(QString()) + QLatin1Char('|') +
+                              MenuEntries(menus[i]->menu()).join(QLatin1Char('|'));
+        QCOMPARE(shown, expected[i]);
+    }
+    // No Print Setup entry and no recent files.
+    for (QAction *menu : menus)
+        for (QAction *item : menu->menu()->actions())
+            QVERIFY(!item->text().contains(QStringLiteral("Set&up")) && !item->text().startsWith(QLatin1Char('1')));
+}
+
+void TestMainFrame::menuBarGerman()
+{
+    SettingsFile settings({"LangCode=1031"});
+    AppFixture f;
+    QVERIFY(f.Start());
+    QCOMPARE(app::GetSelectedLcid(), 0x0407u);
+    const QList<QAction *> menus = f.Frame()->menuBar()->actions();
+    QStringList captions;
+    for (QAction *menu : menus)
+        captions << menu->text();
+    QCOMPARE(captions, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "Bil&d", "&Hilfe"}));
+    // Same items, ids and separators as in English, in German words.
+    const QStringList english = EnglishMenus();
+    for (int i = 0; i < menus.size(); ++i) {
+        const QStringList entries = MenuEntries(menus[i]->menu());
+        const QStringList englishEntries = english[i].split(QLatin1Char('|')).mid(1);
+        QCOMPARE(entries.size(), englishEntries.size());
+        for (int j = 0; j < entries.size(); ++j) {
+            if (englishEntries[j] == QLatin1String("-")) {
+                QCOMPARE(entries[j], QStringLiteral("-"));
+                continue;
+            }
+            QCOMPARE(entries[j].section(QLatin1Char('='), 1), englishEntries[j].section(QLatin1Char('='), 1));
+            QVERIFY(!entries[j].section(QLatin1Char('='), 0, 0).isEmpty());
+        }
+    }
+    QCOMPARE(MenuEntries(menus[0]->menu()).first(), QStringLiteral("&Neu=57600"));
+}
+
+void TestMainFrame::toolbarOrder()
+{
+    AppFixture f;
+    QVERIFY(f.Start());
+    QList<int> ids;
+    for (QAction *action : f.Frame()->ToolBar()->actions()) {
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+        if (!action->isSeparator())
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->data().toString()));
+    }
+    QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 0, 32785, 32779, 32774, 0, 32881, 32882, 0, 57607, 57664}));
+}
+
+void TestMainFrame::statusPrompts_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("new") << 57600 << "Create a new Brevant Skin";
+    QTest::newRow("preview skin") << 32785 << "Show image inside the outline only";
+    QTest::newRow("zoom in") << 32881 << "Zoom in";
+    QTest::newRow("zoom out") << 32882 << "Zoom out";
+    QTest::newRow("print preview") << 57609 << "Display full page";
+    QTest::newRow("exit") << 57665 << "Quit the application; prompts to save skin";
+    QTest::newRow("status bar") << 59393 << "Show or hide the status bar";
+}
+
+void TestMainFrame::statusPrompts()
+{
+    QFETCH(int, command);
+    QFETCH(QString, prompt);
+    SettingsFile settings({"LangCode=1033"});
+    AppFixture f;
+    QVERIFY(f.Start());
+    QAction *action = f.Frame()->Action(command);
+    QVERIFY(action);
+    QCOMPARE(action->statusTip(), prompt);
+    // The pointer over the command shows its prompt in the status bar.
+    QStatusTipEvent tip(action->statusTip());
+    QApplication::sendEvent(f.Frame(), &tip);
+    QCOMPARE(f.Frame()->statusBar()->currentMessage(), prompt);
+}
+
+void TestMainFrame::idleText()
+{
+    SettingsFile settings({"LangCode=1033"});
+    AppFixture f;
+    QVERIFY(f.Start());
+    QStatusBar *bar = f.Frame()->statusBar();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("For Help, press F1"));
+    QStatusTipEvent over(QStringLiteral("Zoom in"));
+    QApplication::sendEvent(f.Frame(), &over);
+    QStatusTipEvent away{QString()};
+    QApplication::sendEvent(f.Frame(), &away);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("For Help, press F1"));
+    bar->clearMessage();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("For Help, press F1"));
+}
+
+void TestMainFrame::accelerators_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("command");
+    QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << 57600;
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << 57601;
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << 57603;
+    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << 57607;
+    QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << 57643;
+    QTest::newRow("Alt+Backspace") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << 57643;
+}
+
+void TestMainFrame::accelerators()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, command);
+    AppFixture f;
+    QVERIFY(f.Start());
+    QShortcut *found = nullptr;
+    for (QShortcut *shortcut : f.Frame()->findChildren<QShortcut *>())
+        if (shortcut->key() == keys)
+            found = shortcut;
+    QVERIFY(found);
+    QCOMPARE(found->objectName(), QStringLiteral("accel%1").arg(command));
+    // The menu texts carry no key names: the accelerators live apart.
+    QVERIFY(f.Frame()->Action(command)->shortcut().isEmpty());
+}
+
+void TestMainFrame::title_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("new design") << "new" << "Untitled - Brevant Duzev";
+    QTest::newRow("opened from the command line") << "open" << "holiday.vormica - Brevant Duzev";
+    QTest::newRow("saved under a new name") << "saveas" << "renamed.vormica - Brevant Duzev";
+}
+
+void TestMainFrame::title()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    AppFixture f;
+    if (how == "open") {
+        QVERIFY(f.Start(WriteDesign(dir.path(), "holiday.vormica")));
+    } else {
+        QVERIFY(f.Start());
+    }
+    if (how == "saveas") {
+        f.dialogs.saveAnswers.push_back(dir.filePath("renamed"));
+        f.Frame()->OnCommand(cmd::kSaveAs);
+        QVERIFY(QFile::exists(dir.filePath("renamed.vormica")));
+        // A new design suggests the template's name.
+        QCOMPARE(f.dialogs.saveStarts.front(), QStringLiteral("BrevantSkins.vormica"));
+    }
+    QCOMPARE(f.Frame()->windowTitle(), expected);
+}
+
+void TestMainFrame::commandStatesFollowTheView()
+{
+    AppFixture f;
+    QVERIFY(f.Start());
+    view::CVormicaView *view = f.app.View();
+    QAction *rotate = f.Frame()->Action(cmd::kRotate);
+    QAction *undo = f.Frame()->Action(cmd::kUndo);
+    QAction *preview = f.Frame()->Action(cmd::kPreviewSkin);
+    QVERIFY(!rotate->isEnabled());
+
+    // A command: the toggle's check mark follows insideOnly.
+    preview->trigger();
+    QVERIFY(view->insideOnly);
+    QVERIFY(preview->isChecked());
+    preview->trigger();
+    QVERIFY(!preview->isChecked());
+
+    // A mouse action: the wheel hides the selection and the Image commands go grey.
+    view->selectionKind = view::SelectionKind::Picture;
+    f.Frame()->UpdateCommandUi();
+    QVERIFY(rotate->isEnabled());
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    QVERIFY(!rotate->isEnabled());
+
+    // Opening a menu brings its items up to date.
+    view->undo.canUndo = true;
+    QVERIFY(!undo->isEnabled());
+    QMenu *edit = f.Frame()->menuBar()->actions().at(1)->menu();
+    emit edit->aboutToShow();
+    QVERIFY(undo->isEnabled());
+}
+
+void TestMainFrame::barsToggle()
+{
+    AppFixture f;
+    QVERIFY(f.Start(QString(), true));
+    QAction *toolbar = f.Frame()->Action(cmd::kViewToolbar);
+    QAction *status = f.Frame()->Action(cmd::kViewStatusBar);
+    QVERIFY(toolbar->isChecked() && status->isChecked());
+    toolbar->trigger();
+    QVERIFY(!f.Frame()->ToolBar()->isVisible());
+    QVERIFY(!toolbar->isChecked());
+    status->trigger();
+    QVERIFY(!f.Frame()->statusBar()->isVisible());
+    QVERIFY(!status->isChecked());
+    toolbar->trigger();
+    QVERIFY(f.Frame()->ToolBar()->isVisible());
+    QVERIFY(toolbar->isChecked());
+}
+
+void TestMainFrame::commandLineDesignSkipsWizard_data()
+{
+    QTest::addColumn<bool>("withDesign");
+    QTest::newRow("design named") << true;
+    QTest::newRow("no arguments") << false;
+}
+
+void TestMainFrame::commandLineDesignSkipsWizard()
+{
+    QFETCH(bool, withDesign);
+    QTemporaryDir dir;
+    AppFixture f;
+    const QString design = withDesign ? WriteDesign(dir.path(), "start.vormica") : QString();
+    QVERIFY(f.Start(design, true));
+    QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+    view::CVormicaView *view = f.app.View();
+    QTRY_VERIFY(!view->firstDrawPending || withDesign);
+    QApplication::processEvents();
+    QCOMPARE(view->wizardStarted, !withDesign);
+    QCOMPARE(f.app.Document().GetPathName().isEmpty(), !withDesign);
+    if (withDesign) {
+        QVERIFY(f.dialogs.wizardStarts.empty());
+        QTRY_VERIFY(view->caseApplied);
+        QVERIFY(view->skinRasterValid || !view->recompose);
+    }
+}
+
+void TestMainFrame::unopenableDesignEndsStartUp_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QByteArray() << "Failed to open document.";
+    QTest::newRow("file ends early") << QByteArray("\x01\x00\x00", 3) << "Unexpected file format.";
+}
+
+void TestMainFrame::unopenableDesignEndsStartUp()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.vormica");
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    AppFixture f;
+    QVERIFY(!f.Start(path));
+    QCOMPARE(int(f.dialogs.messages.size()), 1);
+    QCOMPARE(f.dialogs.messages.front().text, message);
+}
+
+void TestMainFrame::droppedDesignOpensAfterQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("do not save") << int(dialogs::MessageAnswer::No) << true;
+    QTest::newRow("cancel") << int(dialogs::MessageAnswer::Cancel) << false;
+}
+
+void TestMainFrame::droppedDesignOpensAfterQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    const QString design = WriteDesign(dir.path(), "dropped.vormica");
+    AppFixture f;
+    QVERIFY(f.Start());
+    f.app.Document().SetModifiedFlag(true);
+    f.dialogs.messageAnswers.push_back(dialogs::MessageAnswer(answer));
+    f.Frame()->OnDropFiles({design});
+    QCOMPARE(int(f.dialogs.messages.size()), 1);
+    QCOMPARE(f.dialogs.messages.front().text, QStringLiteral("Save changes to Untitled?"));
+    QCOMPARE(f.app.Document().GetPathName() == design, opened);
+    QCOMPARE(f.Frame()->windowTitle().startsWith(QStringLiteral("dropped.vormica")), opened);
+}
+
+void TestMainFrame::dropAcceptsDesignFilesOnly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("design") << "/tmp/a.vormica" << true;
+    QTest::newRow("design, capitals") << "/tmp/B.VORMICA" << true;
+    QTest::newRow("picture") << "/tmp/photo.png" << false;
+}
+
+void TestMainFrame::dropAcceptsDesignFilesOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    AppFixture f;
+    QVERIFY(f.Start());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(f.Frame(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+}
+
+void TestMainFrame::fileDialogsStartInConfiguredFolder_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("MyVMSPath set") << "MyVMSPath=/srv/skins/" << "/srv/skins/";
+    QTest::newRow("MyVMSPath absent") << "" << "";
+}
+
+void TestMainFrame::fileDialogsStartInConfiguredFolder()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    SettingsFile settings({"LangCode=1033", setting});
+    AppFixture f;
+    QVERIFY(f.Start());
+    f.Frame()->OnCommand(cmd::kOpen);
+    QCOMPARE(int(f.dialogs.openStarts.size()), 1);
+    QCOMPARE(f.dialogs.openStarts.front(), folder);
+    QCOMPARE(app::CVormicaDocManager::FileFilter(),
+             QStringLiteral("BrevantSkins (*.vormica)|*.vormica|All Files (*.*)|*.*||"));
+}
+
+void TestMainFrame::recentFilesKept()
+{
+    QTemporaryDir dir;
+    const QString design = WriteDesign(dir.path(), "recent.vormica");
+    {
+        AppFixture f;
+        QVERIFY(f.Start());
+        f.dialogs.openAnswers.push_back(design);
+        f.Frame()->OnCommand(cmd::kOpen);
+        QCOMPARE(f.app.Document().GetPathName(), design);
+        QCOMPARE(f.app.RecentFiles().Files().value(0), design);
+        f.app.ExitInstance();
+    }
+    QCOMPARE(app::UserSettings().RecentFiles().value(0), design);
+}
+
+void TestMainFrame::showHelpFile_data()
+{
+    QTest::addColumn<QString>("installPath");
+    QTest::addColumn<bool>("chmHandler");
+    QTest::addColumn<bool>("htmlGuide");
+    QTest::addColumn<QString>("opened"); // relative to the folder, or absolute
+    QTest::newRow("with final separator") << "/opt/brevant/" << true << false << "/opt/brevant/vmshelp.chm";
+    QTest::newRow("without final separator") << "/opt/brevant" << true << false << "/opt/brevant/vmshelp.chm";
+    QTest::newRow("no program for .chm: the HTML guide") << "" << false << true << "help/index.html";
+    QTest::newRow("no program for .chm and no guide") << "" << false << false << "vmshelp.chm";
+}
+
+void TestMainFrame::showHelpFile()
+{
+    QFETCH(QString, installPath);
+    QFETCH(bool, chmHandler);
+    QFETCH(bool, htmlGuide);
+    QFETCH(QString, opened);
+    QTemporaryDir folder;
+    if (installPath.isEmpty())
+        installPath = folder.path() + QLatin1Char('/');
+    if (htmlGuide) {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("help")));
+        QFile guide(folder.filePath(QStringLiteral("help/index.html")));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+    }
+    if (!opened.startsWith(QLatin1Char('/')))
+        opened = folder.filePath(opened);
+    SettingsFile settings({QStringLiteral("InstallPath=") + installPath});
+    QStringList asked;
+    QList<QUrl> urls;
+    const app::HelpLauncher previous = app::SetHelpLauncher({[&](const QString &type) {
+                                                                 asked << type;
+                                                                 return chmHandler;
+                                                             },
+                                                             [&](const QUrl &url) { urls << url; }});
+    app::ShowHelpFile();
+    app::SetHelpLauncher(previous);
+    QCOMPARE(urls.size(), 1);
+    QCOMPARE(urls.front().toLocalFile(), opened);
+    QCOMPARE(asked, QStringList{QStringLiteral("application/vnd.ms-htmlhelp")});
+}
+
+void TestMainFrame::helpFromMenuAndF1()
+{
+    SettingsFile settings({"InstallPath=/opt/brevant/"});
+    int opened = 0;
+    const app::HelpLauncher previous =
+        app::SetHelpLauncher({[](const QString &) { return true; }, [&](const QUrl &) { ++opened; }});
+    AppFixture f;
+    QVERIFY(f.Start(QString(), true));
+    f.Frame()->Action(cmd::kHelpContents)->trigger();
+    QCOMPARE(opened, 1);
+    QTest::keyClick(f.app.View(), Qt::Key_F1);
+    QCOMPARE(opened, 2);
+    app::SetHelpLauncher(previous);
+}
+
+void TestMainFrame::aboutBox_data()
+{
+    QTest::addColumn<QString>("langCode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("English") << "1033" << "About Brevant Duzev" << "Copyright © Marovex. All rights reserved.";
+    QTest::newRow("German") << "1031" << "Info über Brevant Duzev" << "Copyright © Marovex. Alle Rechte vorbehalten.";
+}
+
+void TestMainFrame::aboutBox()
+{
+    QFETCH(QString, langCode);
+    QFETCH(QString, caption);
+    QFETCH(QString, notice);
+    SettingsFile settings({QStringLiteral("LangCode=") + langCode});
+    app::SelectLanguage();
+    app::CAboutVormica about;
+    QCOMPARE(about.windowTitle(), caption);
+    QCOMPARE(about.VersionLabel()->text(), QStringLiteral("Brevant Duzev Version 1.0"));
+    QCOMPARE(about.NoticeLabel()->text(), notice);
+    QCOMPARE(about.OkButton()->text(), QStringLiteral("OK"));
+    about.show();
+    QTest::mouseClick(about.OkButton(), Qt::LeftButton);
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void TestMainFrame::printFromCommandLine_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("status");
+    QTest::newRow("to a PDF file") << "out.pdf" << 0;
+    QTest::newRow("unknown printer") << "no-such-printer-here" << 1;
+}
+
+void TestMainFrame::printFromCommandLine()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString design = WriteDesign(dir.path(), "print.vormica");
+    const QString printerName = printer.endsWith(QLatin1String(".pdf")) ? dir.filePath(printer) : printer;
+    AppFixture f;
+    app::CommandLine commandLine;
+    commandLine.action = app::CommandLine::Action::PrintTo;
+    commandLine.printerName = printerName;
+    commandLine.designFile = design;
+    QCOMPARE(f.app.PrintFromCommandLine(commandLine), status);
+    QVERIFY(!f.Frame() || !f.Frame()->isVisible());
+    if (status == 0) {
+        QFile pdf(printerName);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        // The case and paper were applied as the first paint would.
+        QVERIFY(f.app.View()->caseApplied);
+        QVERIFY(f.app.View()->skinRasterValid);
+    }
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "test_mainframe.moc"
