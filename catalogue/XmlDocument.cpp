@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vormica::catalogue {
@@ -18,6 +20,68 @@ struct ScanResult {
     QString reason;
 };
 
+int LineAt(const QByteArray &bytes, qsizetype pos)
+{
+    return static_cast<int>(std::count(bytes.begin(), bytes.begin() + qMin(pos, bytes.size()), '\n')) + 1;
+}
+
+// A first pass over the raw bytes, linear in the file's size: Qt's stream
+// reader takes quadratic time over the attributes of one tag, so a tag with
+// tens of thousands of them would stall the next pass. Also refuses any
+// declaration ("<!DOCTYPE", "<!ENTITY") before Qt reads it.
+ScanResult ScanMarkup(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    const char *b = bytes.constData();
+    auto startsWith = [&](qsizetype at, const char *text) {
+        const qsizetype len = qsizetype(std::strlen(text));
+        return at + len <= n && std::memcmp(b + at, text, size_t(len)) == 0;
+    };
+    auto skipPast = [&](qsizetype from, const char *end) -> qsizetype {
+        const qsizetype at = bytes.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(std::strlen(end));
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (b[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (startsWith(i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (startsWith(i, "<!")) {
+            return {false, LineAt(bytes, i), QStringLiteral("Document type declarations are not accepted.")};
+        } else {
+            // A start or end tag: count the attributes outside quoted values.
+            int attributes = 0;
+            char quote = 0;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                const char c = b[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > XmlDocument::kMaxAttributesPerElement)
+                        return {false, LineAt(bytes, i),
+                                QStringLiteral("An element has more than %1 attributes.")
+                                    .arg(XmlDocument::kMaxAttributesPerElement)};
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+            i = j + 1;
+        }
+    }
+    return {};
+}
+
 // Streams through the bytes before any tree is built, so that nothing Qt's DOM
 // is weak against (entities, deep nesting, floods of elements, broken text)
 // reaches it. Stops at the first offence.
@@ -27,6 +91,8 @@ ScanResult ScanBeforeParsing(const QByteArray &bytes)
     QXmlStreamReader reader(bytes);
     int depth = 0;
     qint64 elements = 0;
+    qint64 totalDepth = 0;
+    qint64 attributes = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         switch (token) {
@@ -41,6 +107,16 @@ ScanResult ScanBeforeParsing(const QByteArray &bytes)
             if (++elements > XmlDocument::kMaxElements)
                 return {false, static_cast<int>(reader.lineNumber()),
                         QStringLiteral("The file has more than %1 elements.").arg(XmlDocument::kMaxElements)};
+            attributes += reader.attributes().size();
+            if (attributes > XmlDocument::kMaxAttributes)
+                return {false, static_cast<int>(reader.lineNumber()),
+                        QStringLiteral("The file has more than %1 attributes.").arg(XmlDocument::kMaxAttributes)};
+            totalDepth += depth;
+            if (totalDepth > XmlDocument::kMaxTotalDepth)
+                return {false, static_cast<int>(reader.lineNumber()),
+                        QStringLiteral("Elements are nested too deep for their number (depths add up to more "
+                                       "than %1).")
+                            .arg(XmlDocument::kMaxTotalDepth)};
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -147,7 +223,9 @@ bool XmlDocument::Load(const QString &path)
             return false;
         }
 
-        const ScanResult scan = ScanBeforeParsing(bytes);
+        ScanResult scan = ScanMarkup(bytes);
+        if (scan.ok)
+            scan = ScanBeforeParsing(bytes);
         if (!scan.ok) {
             SetError(scan.line, SourceLine(bytes, scan.line), scan.reason);
             return false;

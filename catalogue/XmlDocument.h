@@ -13,20 +13,29 @@ namespace vormica::catalogue {
 // thrown or reported by Qt leaves it; every failure is false, null or empty.
 //
 // Qt's XML parser is not safe on hostile input (entity expansion, deep
-// nesting, oversized files), so Load checks the bytes with a streaming pass
-// before any tree is built and refuses:
+// nesting, oversized files) and slow (about 60,000 elements a second), so Load
+// checks the bytes with a streaming pass before any tree is built and refuses:
 //  - a file larger than kMaxFileBytes, or one that is not a regular file;
 //  - any document type declaration, so no entity can be declared or fetched;
 //  - nesting deeper than kMaxDepth elements;
-//  - more than kMaxElements elements;
+//  - more than kMaxElements elements or kMaxAttributes attributes (Qt's tree
+//    costs a few kilobytes for each), or more than kMaxAttributesPerElement
+//    attributes on one element (Qt reads those in quadratic time);
+//  - a sum of all elements' depths above kMaxTotalDepth: every tag list walks
+//    the whole subtree of its parent, so deep and wide files make lists slow;
 //  - text in UTF-8 (declared or by default) that is not valid UTF-8.
-// The catalogue needs 7 levels and a few thousand elements; the caps leave
-// ample room for hand-edited files while keeping time and memory bounded.
+// The catalogue needs 7 levels and a few hundred elements per case model (the
+// shipped one about 3,000 in all); the caps leave room for some fifty models
+// while keeping a hostile file's cost to a fraction of a second and some tens
+// of megabytes.
 class XmlDocument {
 public:
-    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
-    static constexpr int kMaxDepth = 64;
-    static constexpr int kMaxElements = 200000;
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr int kMaxDepth = 32;
+    static constexpr int kMaxElements = 20000;
+    static constexpr int kMaxAttributes = 2 * kMaxElements;
+    static constexpr int kMaxAttributesPerElement = 64;
+    static constexpr qint64 kMaxTotalDepth = 8 * qint64(kMaxElements);
 
     XmlDocument() = default;
     XmlDocument(const XmlDocument &) = delete;

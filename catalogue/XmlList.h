@@ -10,9 +10,11 @@ namespace vormica::catalogue {
 // Counts the records read from one file. Lists are read from every matching
 // descendant, so like-named elements nested inside each other are read once per
 // enclosing list; a hostile file could multiply that into millions of records.
-// Reading stops and the load fails once the budget is spent.
+// Reading stops and the load fails once the budget is spent. A well-made file
+// reads each element at most twice (a paper's names also count as its model's),
+// so the budget allows that for the largest file XmlDocument accepts.
 struct ReadBudget {
-    static constexpr qint64 kDefaultItems = 1000000;
+    static constexpr qint64 kDefaultItems = 2 * qint64(XmlDocument::kMaxElements) + 10000;
     qint64 remaining = kDefaultItems;
     bool exhausted = false;
 
