@@ -1,5 +1,6 @@
 #include "app/CVormicaApp.h"
 #include "app/CommandLine.h"
+#include "app/ExportCommand.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -15,13 +16,6 @@ QStringList Arguments(int argc, char *argv[])
     return arguments;
 }
 
-int RunExport(const vormica::app::CommandLine &commandLine)
-{
-    // Filled by the document layer: writes the design as a picture without a window.
-    std::fprintf(stderr, "%s: --export is not available in this build\n", qPrintable(commandLine.designFile));
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -33,8 +27,9 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
         return commandLine.ExitCode();
     }
+    // Headless: no window, no display needed.
     if (commandLine.action == CommandLine::Action::Export)
-        return RunExport(commandLine);
+        return vormica::app::RunExportCommand(argc, argv, commandLine.outputFile, commandLine.designFile);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;
