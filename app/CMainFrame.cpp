@@ -164,8 +164,11 @@ void CMainFrame::CreateToolBar()
             toolBar_->addSeparator();
             continue;
         }
-        if (QAction *action = Action(commandId))
+        if (QAction *action = Action(commandId)) {
             toolBar_->addAction(action);
+            if (QWidget *button = toolBar_->widgetForAction(action))
+                button->installEventFilter(this);
+        }
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
@@ -302,7 +305,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *e)
 {
     // The prompts have no short form, so the toolbar shows no tooltips; the
     // status bar carries the prompt instead.
-    if (watched == toolBar_ && e->type() == QEvent::ToolTip)
+    if (e->type() == QEvent::ToolTip && (watched == toolBar_ || watched->parent() == toolBar_))
         return true;
     return QMainWindow::eventFilter(watched, e);
 }

@@ -31,6 +31,9 @@ void CPrintDialogs::ShowPreview(QWidget *parent, const PagePainter &drawPage)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
+    // Large enough to read the page; Qt's default is a small window.
+    const QSize area = parent ? parent->window()->size() : QSize(1000, 720);
+    preview.resize(qMax(640, area.width() * 9 / 10), qMax(480, area.height() * 9 / 10));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&drawPage](QPrinter *target) {
         QPainter painter;
         if (!painter.begin(target))

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 using namespace vormica;
@@ -214,6 +215,16 @@ void TestMainFrame::toolbarOrder()
             QVERIFY2(!action->icon().isNull(), qPrintable(action->data().toString()));
     }
     QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 0, 32785, 32779, 32774, 0, 32881, 32882, 0, 57607, 57664}));
+    // The prompts have no short form: the buttons show no tooltips, the status bar tells.
+    f.Frame()->show();
+    for (QAction *action : f.Frame()->ToolBar()->actions()) {
+        QWidget *button = f.Frame()->ToolBar()->widgetForAction(action);
+        if (action->isSeparator() || !button)
+            continue;
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &help);
+        QVERIFY2(QToolTip::text().isEmpty(), qPrintable(QToolTip::text()));
+    }
 }
 
 void TestMainFrame::statusPrompts_data()
