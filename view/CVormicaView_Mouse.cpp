@@ -148,6 +148,7 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
     QAbstractScrollArea::mousePressEvent(e);
     if (e->button() != Qt::LeftButton)
         return;
+    e->accept();
     buttonDown = true;
     recompose = false;
     // A click ends the preview; the cached composition shows it until the
@@ -230,6 +231,8 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
 void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 {
     if (!document || selectionKind == SelectionKind::None || selectionKind == SelectionKind::Hidden) {
+        // Nothing to grab: no handle pointer may linger from before.
+        viewport()->unsetCursor();
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
@@ -238,7 +241,7 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 
     if (mode == DragMode::Hover) {
         UpdateHover(pixel);
-        QAbstractScrollArea::mouseMoveEvent(e);
+        e->accept();
         return;
     }
     if (mode != DragMode::Move && mode != DragMode::Rotate && !IsCornerMode(mode) && !IsEdgeMode(mode)) {
@@ -342,17 +345,18 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
     MarkModified();
     // Only the frame follows the pointer; the design is composed at button up.
     viewport()->update();
-    QAbstractScrollArea::mouseMoveEvent(e);
+    e->accept();
 }
 
 void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
-        ButtonUpSteps(true);
     QAbstractScrollArea::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    e->accept();
+    ButtonUpSteps(true);
     // The pointer at rest shows again what a press would do.
-    if (e->button() == Qt::LeftButton)
-        UpdateHover(PixelOf(e));
+    UpdateHover(PixelOf(e));
 }
 
 void CVormicaView::UpdateHover(QPoint pixel)
