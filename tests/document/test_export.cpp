@@ -1,0 +1,322 @@
+#include "app/ExportCommand.h"
+
+#include "app/LanguageSelection.h"
+#include "catalogue/Catalogue.h"
+#include "document/CaseAndPaper.h"
+#include "document/CVormicaDoc.h"
+#include "document/SkinRaster.h"
+#include "render/ColorRef.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vormica;
+using namespace vormica::document;
+
+namespace {
+
+const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/document/skin-catalogue.xml");
+constexpr uint32_t kRed = 0x000000FF;
+constexpr uint32_t kBlue = 0x00FF0000;
+
+QByteArray SolidPng(int w, int h, uint32_t colorRef)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(render::QColorFromColorRef(colorRef));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+uint32_t At(const QImage &image, int x, int y)
+{
+    return render::QRgbToColorRef(image.pixel(x, y));
+}
+
+// The design of test_skin_raster: a red picture over a blue background in the
+// rectangle case, saved as a file.
+QByteArray KnownDesignFile()
+{
+    CVormicaDoc doc;
+    doc.pictureBytes = SolidPng(200, 50, kRed);
+    doc.hasPictureBytes = 1;
+    render::Placement p;
+    p.x = -100.0f;
+    p.y = 20.0f;
+    doc.picture.AssignPlacement(p);
+    doc.backgroundColour = kBlue;
+    doc.caseIndex = 0;
+    doc.paperIndex = 0;
+    return doc.SaveToBytes();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Renders page 1 of a PDF at `dpi` with poppler's pdftoppm; null without it.
+QImage RenderPdfPage(const QString &pdf, int dpi)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    const QString base = pdf + QStringLiteral(".page");
+    QProcess p;
+    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   pdf, base});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Bounding box of the pixels that are clearly not white.
+QRect InkBounds(const QImage &page)
+{
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qRed(row[x]) < 200 || qGreen(row[x]) < 200 || qBlue(row[x]) < 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pngIsTheSkinRaster();
+    void pdfPageGeometry_data();
+    void pdfPageGeometry();
+    void pdfOfADesign();
+    void failures_data();
+    void failures();
+    void paperFollowsTheLocale_data();
+    void paperFollowsTheLocale();
+    void programRunsHeadless_data();
+    void programRunsHeadless();
+
+private:
+    QTemporaryDir dir_;
+    QString design_;
+    QString previousDir_;
+};
+
+void TestExport::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // The export looks for vmdata.dat in the current folder first.
+    QVERIFY(QFile::copy(kCatalogue, dir_.filePath(QStringLiteral("vmdata.dat"))));
+    previousDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    design_ = dir_.filePath(QStringLiteral("known.vormica"));
+    QVERIFY(WriteFile(design_, KnownDesignFile()));
+}
+
+void TestExport::cleanupTestCase()
+{
+    QDir::setCurrent(previousDir_);
+}
+
+void TestExport::pngIsTheSkinRaster()
+{
+    const QString out = dir_.filePath(QStringLiteral("known.png"));
+    QString errors;
+    QCOMPARE(app::ExportDesign(out, design_, &errors), app::ExportStatus::Ok);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QImage png = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.size(), QSize(400, 200));
+    // Inside the outline the picture or the background, outside white, the
+    // outline black (pixel positions: see test_skin_raster).
+    QCOMPARE(At(png, 140, 80), kRed);
+    QCOMPARE(At(png, 40, 80), 0xFFFFFFu);
+    QCOMPARE(At(png, 250, 120), kBlue);
+    QCOMPARE(At(png, 390, 190), 0xFFFFFFu);
+    bool black = false;
+    for (int x = 80; x <= 86; ++x)
+        black = black || At(png, x, 120) == 0;
+    QVERIFY(black);
+
+    // Exactly what the view's skin raster holds.
+    catalogue::Catalogue catalogue;
+    QVERIFY(catalogue.Load(kCatalogue));
+    CVormicaDoc doc;
+    QCOMPARE(doc.OnOpenDocument(design_), FileResult::Ok);
+    ApplyCaseAndPaper(doc, catalogue, doc.caseIndex, doc.paperIndex);
+    QCOMPARE(png, ComposeSkinRaster(doc, catalogue, {0, 0}, false));
+}
+
+void TestExport::pdfPageGeometry_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<QSize>("pagePixels");
+    // At 300 dpi: letter 2550 × 3300, A4 2480 × 3508 device pixels.
+    QTest::newRow("letter") << int(QPageSize::Letter) << QSize(2550, 3300);
+    QTest::newRow("A4") << int(QPageSize::A4) << QSize(2480, 3508);
+}
+
+void TestExport::pdfPageGeometry()
+{
+    QFETCH(int, pageSize);
+    QFETCH(QSize, pagePixels);
+    // A raster of another aspect than the page rectangle: it is stretched.
+    QImage raster(300, 300, QImage::Format_RGB32);
+    raster.fill(QColor(0, 0, 0));
+    const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
+    QVERIFY(app::WriteSkinPdf(raster, pdf, QPageSize::PageSizeId(pageSize)));
+    const QImage page = RenderPdfPage(pdf, app::kPdfDotsPerInch);
+    if (page.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QCOMPARE(page.width(), pagePixels.width());
+    QVERIFY(std::abs(page.height() - pagePixels.height()) <= 1); // A4 is 3507.9 pixels long
+    const QRect ink = InkBounds(page);
+    const int width = pagePixels.width();
+    const int height = int(width * 0.566176 + 0.5);
+    // Full printable width, 87 device pixels from the top, 0.566176 of the width high.
+    QVERIFY2(std::abs(ink.left() - 0) <= 1, qPrintable(QString::number(ink.left())));
+    QVERIFY2(std::abs(ink.right() - (width - 1)) <= 1, qPrintable(QString::number(ink.right())));
+    QVERIFY2(std::abs(ink.top() - 87) <= 1, qPrintable(QString::number(ink.top())));
+    QVERIFY2(std::abs(ink.height() - height) <= 2, qPrintable(QString::number(ink.height())));
+}
+
+void TestExport::pdfOfADesign()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("known.pdf"));
+    QCOMPARE(app::ExportDesign(pdf, design_, nullptr), app::ExportStatus::Ok);
+    const QImage page = RenderPdfPage(pdf, app::kPdfDotsPerInch);
+    if (page.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    // The tests run under the C locale: letter.
+    QCOMPARE(page.size(), QSize(2550, 3300));
+    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87): 6.375 page
+    // pixels per raster pixel across and 7.22 down.
+    auto pagePoint = [](double rx, double ry) { return QPoint(int(rx * 6.375), 87 + int(ry * 7.22)); };
+    const QPoint red = pagePoint(140.5, 80.5);
+    const QPoint blue = pagePoint(250.5, 120.5);
+    QVERIFY(qRed(page.pixel(red)) > 200 && qBlue(page.pixel(red)) < 60);
+    QVERIFY(qBlue(page.pixel(blue)) > 200 && qRed(page.pixel(blue)) < 60);
+    QCOMPARE(page.pixel(pagePoint(40.5, 80.5)), qRgb(255, 255, 255));
+    // Nothing above the page rectangle or below it.
+    const QRect ink = InkBounds(page);
+    QVERIFY(ink.top() >= 86);
+    QVERIFY(ink.bottom() <= 87 + 1444 + 1);
+}
+
+void TestExport::failures_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("design"); // empty: no such file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = KnownDesignFile();
+    const int failed = int(app::ExportStatus::Failed);
+    QTest::newRow("truncated design") << QStringLiteral("a.png") << good.left(good.size() - 1) << failed
+                                      << QStringLiteral("Unexpected file format.");
+    QTest::newRow("missing design") << QStringLiteral("a.png") << QByteArray() << failed
+                                    << QStringLiteral("Failed to open document.");
+    QTest::newRow("huge string length")
+        << QStringLiteral("a.pdf")
+        << QByteArray::fromHex("00000000 01000000 01000000 fffeffffffffffffffff 0000008000000000") << failed
+        << QStringLiteral("Failed to open document.");
+    QTest::newRow("unknown output format") << QStringLiteral("a.gif") << good << int(app::ExportStatus::BadOutput)
+                                           << QStringLiteral(".png or .pdf");
+    QTest::newRow("output folder missing") << QStringLiteral("no/such/folder/a.png") << good << failed
+                                           << QStringLiteral("Failed to save document.");
+}
+
+void TestExport::failures()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, design);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString designPath = dir_.filePath(QStringLiteral("failure.vormica"));
+    QFile::remove(designPath);
+    if (!design.isEmpty())
+        QVERIFY(WriteFile(designPath, design));
+    const QString out = dir_.filePath(output);
+    QString errors;
+    QCOMPARE(int(app::ExportDesign(out, designPath, &errors)), status);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestExport::paperFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("C") << QStringLiteral("C") << int(QPageSize::Letter);
+    QTest::newRow("en_US") << QStringLiteral("en_US") << int(QPageSize::Letter);
+    QTest::newRow("fr_CA") << QStringLiteral("fr_CA") << int(QPageSize::Letter);
+    QTest::newRow("de_DE") << QStringLiteral("de_DE") << int(QPageSize::A4);
+    QTest::newRow("en_GB") << QStringLiteral("en_GB") << int(QPageSize::A4);
+    QTest::newRow("ja_JP") << QStringLiteral("ja_JP") << int(QPageSize::A4);
+}
+
+void TestExport::paperFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, pageSize);
+    QCOMPARE(int(app::PageSizeForLocale(QLocale(locale))), pageSize);
+}
+
+void TestExport::programRunsHeadless_data()
+{
+    QTest::addColumn<QString>("sample");
+    for (const QString &name : QDir(QStringLiteral(VORMICA_SOURCE_DIR "/examples"))
+                                   .entryList({QStringLiteral("*.vormica")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << QStringLiteral(VORMICA_SOURCE_DIR "/examples/") + name;
+}
+
+// The program itself, as scripts/start runs it on a machine without a
+// display: no DISPLAY, no platform chosen, the shipped catalogue.
+void TestExport::programRunsHeadless()
+{
+    QFETCH(QString, sample);
+    QTemporaryDir elsewhere;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString &suffix : {QStringLiteral("png"), QStringLiteral("pdf")}) {
+        const QString out = elsewhere.filePath(QStringLiteral("skin.") + suffix);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(elsewhere.path());
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vormica"),
+                {QStringLiteral("--export"), out, sample});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 p.readAllStandardError().constData());
+        QVERIFY(QFileInfo(out).size() > 0);
+    }
+    // The shipped catalogue's papers are far larger than a thumbnail.
+    const QImage png(elsewhere.filePath(QStringLiteral("skin.png")));
+    QVERIFY(png.width() > 500 && png.height() > 300);
+    // A sample design opens and its picture decodes.
+    CVormicaDoc doc;
+    QCOMPARE(doc.OnOpenDocument(sample), FileResult::Ok);
+    QCOMPARE(doc.picture.hasContent, 1);
+}
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"
