@@ -13,8 +13,9 @@ namespace vormica::catalogue {
 // thrown or reported by Qt leaves it; every failure is false, null or empty.
 //
 // Qt's XML parser is not safe on hostile input (entity expansion, deep
-// nesting, oversized files) and slow (about 60,000 elements a second), so Load
-// checks the bytes with a streaming pass before any tree is built and refuses:
+// nesting, oversized files) and slow (about 50,000 elements a second), so Load
+// checks the bytes, by a raw scan and a streaming pass, before any tree is
+// built and refuses:
 //  - a file larger than kMaxFileBytes, or one that is not a regular file;
 //  - any document type declaration, so no entity can be declared or fetched;
 //  - nesting deeper than kMaxDepth elements;
