@@ -26,7 +26,7 @@ namespace vormica::catalogue {
 //    the whole subtree of its parent, so deep and wide files make lists slow;
 //  - text in UTF-8 (declared or by default) that is not valid UTF-8.
 // The catalogue needs 7 levels and a few hundred elements per case model (the
-// shipped one about 1,200 in all); the caps leave room for some fifty models
+// shipped one about 1,200 in all); the caps leave room for about a hundred models
 // while keeping a hostile file's cost to a fraction of a second and some tens
 // of megabytes.
 class XmlDocument {
