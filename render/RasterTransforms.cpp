@@ -8,6 +8,11 @@
 #include <cmath>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace vormica::render {
 
 namespace {
@@ -16,8 +21,8 @@ constexpr uint32_t kAlphaOpaque = 0xFF000000u;
 constexpr int64_t kOne = int64_t(1) << 32; // 32.32 fixed point
 constexpr int64_t kHalf = kOne / 2;
 
-// Blends two pixels channel by channel: (x × (256 − w) + y × w) / 256, with
-// red and blue in one word and alpha and green in the other.
+// Bilinear blend of four pixels with 8-bit weights, channel by channel: first
+// down the columns, (top × (256 − wy) + bottom × wy) / 256, then across.
 inline uint32_t Lerp(uint32_t x, uint32_t y, uint32_t w)
 {
     const uint32_t iw = 256 - w;
@@ -30,8 +35,42 @@ inline uint32_t Lerp(uint32_t x, uint32_t y, uint32_t w)
 
 inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t wx, uint32_t wy)
 {
-    return Lerp(Lerp(tl, tr, wx), Lerp(bl, br, wx), wy);
+    return Lerp(Lerp(tl, bl, wy), Lerp(tr, br, wy), wx);
 }
+
+inline void Prefetch(const uint32_t *address)
+{
+#if defined(__SSE2__)
+    _mm_prefetch(reinterpret_cast<const char *>(address), _MM_HINT_T0);
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+#if defined(__SSE2__)
+// The same blend for the pixel pair at `top` and the pair below it, four
+// channels at a time; gives exactly what Bilinear gives.
+inline uint32_t BilinearPair(const uint32_t *top, qsizetype stride, uint32_t wx, uint32_t wy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top + stride)), zero);
+    const __m128i vy = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i ivy = _mm_set1_epi16(static_cast<short>(256 - wy));
+    // Left pixel in the low four lanes, right pixel in the high four.
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, ivy), _mm_mullo_epi16(b, vy)), 8);
+    const __m128i right = _mm_unpackhi_epi64(v, v);
+    const __m128i vx = _mm_set1_epi16(static_cast<short>(wx));
+    const __m128i ivx = _mm_set1_epi16(static_cast<short>(256 - wx));
+    const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, ivx), _mm_mullo_epi16(right, vx)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+}
+#else
+inline uint32_t BilinearPair(const uint32_t *top, qsizetype stride, uint32_t wx, uint32_t wy)
+{
+    return Bilinear(top[0], top[1], top[stride], top[stride + 1], wx, wy);
+}
+#endif
 
 inline uint32_t Weight(int64_t fixed)
 {
@@ -88,13 +127,31 @@ void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64
     x1 = b;
 }
 
+// One destination row: where its sample positions start and step, which
+// pixels are covered ([c0, c1)) and which of those have all four bilinear
+// neighbours inside the source ([i0, i1)).
+struct RowPlan {
+    RowWalk walk;
+    int c0, c1, i0, i1;
+};
+
 // Inverse-maps every destination pixel centre into the source and samples it
 // bilinearly. Pixels whose centre falls outside the source take `fill`, or
 // keep their colour when there is none. `inverse` maps destination pixel
 // coordinates (not centres) to source pixel coordinates.
+//
+// The destination is walked in bands of rows and, within a band, in tiles of
+// columns: a turned row crosses thousands of source rows, and walking it whole
+// would touch a new memory page for nearly every pixel. While one tile is
+// sampled, the source lines of the next are fetched ahead, since no hardware
+// prefetcher follows a slanted walk.
 void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::optional<uint32_t> fill)
 {
+    constexpr int kBandRows = 16;
+    constexpr int kTileColumns = 64;
+
     const int dw = dst.width();
+    const int dh = dst.height();
     const int sw = src.width();
     const int sh = src.height();
     const qsizetype stride = src.bytesPerLine() / 4;
@@ -109,58 +166,89 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
     const double dx = inverse.dx(), dy = inverse.dy();
     const auto toFixed = [](double v) { return static_cast<int64_t>(std::llround(v * static_cast<double>(kOne))); };
 
-    for (int y = 0; y < dst.height(); ++y) {
-        uint32_t *out = PixelRow(dst, y);
-        // Source position of the centre of destination pixel (0, y), as a sample index.
-        const double cy = y + 0.5;
-        RowWalk walk;
-        walk.s0 = toFixed(m11 * 0.5 + m21 * cy + dx - 0.5);
-        walk.ds = toFixed(m11);
-        walk.t0 = toFixed(m12 * 0.5 + m22 * cy + dy - 0.5);
-        walk.dt = toFixed(m12);
+    RowPlan plans[kBandRows];
+    for (int band = 0; band < dh; band += kBandRows) {
+        const int rows = std::min(kBandRows, dh - band);
+        int first = dw, last = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int y = band + r;
+            RowPlan &plan = plans[r];
+            RowWalk &walk = plan.walk;
+            // Source position of the centre of destination pixel (0, y), as a sample index.
+            const double cy = y + 0.5;
+            walk.s0 = toFixed(m11 * 0.5 + m21 * cy + dx - 0.5);
+            walk.ds = toFixed(m11);
+            walk.t0 = toFixed(m12 * 0.5 + m22 * cy + dy - 0.5);
+            walk.dt = toFixed(m12);
+            const auto covered = [&](int x) {
+                const int64_t s = walk.S(x), t = walk.T(x);
+                return s >= sCoverLo && s < sCoverHi && t >= tCoverLo && t < tCoverHi;
+            };
+            const auto interior = [&](int x) {
+                const int64_t s = walk.S(x), t = walk.T(x);
+                return s >= 0 && s < sInnerHi && t >= 0 && t < tInnerHi;
+            };
+            Span(walk, 0, dw, sCoverLo, sCoverHi, tCoverLo, tCoverHi, covered, plan.c0, plan.c1);
+            plan.i0 = plan.i1 = plan.c0;
+            if (plan.c0 < plan.c1 && sw > 1 && sh > 1)
+                Span(walk, plan.c0, plan.c1, 0, sInnerHi, 0, tInnerHi, interior, plan.i0, plan.i1);
+            if (plan.i0 >= plan.i1)
+                plan.i0 = plan.i1 = plan.c1;
 
-        const auto covered = [&](int x) {
-            const int64_t s = walk.S(x), t = walk.T(x);
-            return s >= sCoverLo && s < sCoverHi && t >= tCoverLo && t < tCoverHi;
-        };
-        const auto interior = [&](int x) {
-            const int64_t s = walk.S(x), t = walk.T(x);
-            return s >= 0 && s < sInnerHi && t >= 0 && t < tInnerHi;
-        };
-        int c0, c1;
-        Span(walk, 0, dw, sCoverLo, sCoverHi, tCoverLo, tCoverHi, covered, c0, c1);
-        int i0 = c0, i1 = c0;
-        if (c0 < c1 && sw > 1 && sh > 1)
-            Span(walk, c0, c1, 0, sInnerHi, 0, tInnerHi, interior, i0, i1);
-        if (i0 >= i1)
-            i0 = i1 = c1;
-
-        if (fill) {
-            std::fill(out, out + c0, *fill);
-            std::fill(out + c1, out + dw, *fill);
+            uint32_t *out = PixelRow(dst, y);
+            if (fill) {
+                std::fill(out, out + plan.c0, *fill);
+                std::fill(out + plan.c1, out + dw, *fill);
+            }
+            // The few pixels along the source's border, clamped to it.
+            const auto edgeSample = [&](int x) {
+                const int64_t s = walk.S(x), t = walk.T(x);
+                const int64_t ix = s >> 32, iy = t >> 32;
+                const int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, sw - 1));
+                const int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, sw - 1));
+                const int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, sh - 1));
+                const int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, sh - 1));
+                const uint32_t *r0 = bits + stride * y0;
+                const uint32_t *r1 = bits + stride * y1;
+                out[x] = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Weight(s), Weight(t)) | kAlphaOpaque;
+            };
+            for (int x = plan.c0; x < plan.i0; ++x)
+                edgeSample(x);
+            for (int x = plan.i1; x < plan.c1; ++x)
+                edgeSample(x);
+            if (plan.i0 < plan.i1) {
+                first = std::min(first, plan.i0);
+                last = std::max(last, plan.i1);
+            }
         }
-        const auto edgeSample = [&](int x) {
-            const int64_t s = walk.S(x), t = walk.T(x);
-            const int64_t ix = s >> 32, iy = t >> 32;
-            const int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, sw - 1));
-            const int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, sw - 1));
-            const int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, sh - 1));
-            const int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, sh - 1));
-            const uint32_t *r0 = bits + stride * y0;
-            const uint32_t *r1 = bits + stride * y1;
-            out[x] = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Weight(s), Weight(t)) | kAlphaOpaque;
-        };
-        for (int x = c0; x < i0; ++x)
-            edgeSample(x);
-        int64_t s = walk.S(i0), t = walk.T(i0);
-        for (int x = i0; x < i1; ++x) {
-            const uint32_t *p = bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
-            out[x] = Bilinear(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t)) | kAlphaOpaque;
-            s += walk.ds;
-            t += walk.dt;
+        for (int tile = first; tile < last; tile += kTileColumns) {
+            const int tileEnd = std::min(last, tile + kTileColumns);
+            for (int r = 0; r < rows; ++r) {
+                const RowPlan &plan = plans[r];
+                const int x0 = std::max(tile, plan.i0);
+                const int x1 = std::min(tileEnd, plan.i1);
+                if (x0 >= x1)
+                    continue;
+                uint32_t *out = PixelRow(dst, band + r);
+                int64_t s = plan.walk.S(x0), t = plan.walk.T(x0);
+                const int64_t ds = plan.walk.ds, dt = plan.walk.dt;
+                const int64_t aheadS = ds * kTileColumns, aheadT = dt * kTileColumns;
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t *p =
+                        bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
+                    const int64_t ps = s + aheadS, pt = t + aheadT;
+                    if (ps >= 0 && ps < sInnerHi && pt >= 0 && pt < tInnerHi) {
+                        const uint32_t *q =
+                            bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32);
+                        Prefetch(q);
+                        Prefetch(q + stride);
+                    }
+                    out[x] = BilinearPair(p, stride, Weight(s), Weight(t)) | kAlphaOpaque;
+                    s += ds;
+                    t += dt;
+                }
+            }
         }
-        for (int x = i1; x < c1; ++x)
-            edgeSample(x);
     }
 }
 

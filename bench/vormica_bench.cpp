@@ -1,0 +1,391 @@
+// Speed of the rendering engine, each figure beside a reference measured in
+// the same run. After the run a table gives every ratio against its target.
+
+#include "bench/BenchInputs.h"
+#include "bench/MemoryProbe.h"
+#include "render/KeyColours.h"
+#include "render/PlacedRaster.h"
+#include "render/RasterOps.h"
+#include "render/RasterTransforms.h"
+#include "render/SkinCompositor.h"
+#include "render/TextTag.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vormica;
+using namespace vormica::render;
+
+namespace {
+
+constexpr int kWindowWidth = 1920;
+constexpr int kWindowHeight = 1080;
+constexpr uint32_t kBackground = 0xC0E0FF;
+
+// A picture loaded as the program loads it and prepared at `degrees`,
+// centred on the outline.
+std::unique_ptr<PlacedRaster> PreparedPicture(const QByteArray &jpeg, float degrees)
+{
+    auto picture = std::make_unique<PlacedRaster>();
+    picture->LoadPictureFromBytes(jpeg);
+    picture->fillColour = kBackground;
+    Placement p;
+    p.angle = degrees;
+    p.x = bench::BenchOutline().placement.x;
+    p.y = bench::BenchOutline().placement.y;
+    picture->savedPlacement = p;
+    picture->AssignPlacement(p);
+    picture->pivot = {p.x, p.y};
+    picture->restorePending = 1;
+    picture->rotationDirty = 1;
+    picture->PrepareForDrawing();
+    return picture;
+}
+
+struct TextInputs {
+    TextTag tag;
+    PlacedRaster raster;
+};
+
+std::unique_ptr<TextInputs> PreparedText()
+{
+    auto text = std::make_unique<TextInputs>();
+    text->tag.shown = 1;
+    text->tag.text = "My own skin";
+    text->tag.colour = 0x202080;
+    text->raster.RenderTextTag(text->tag);
+    Placement p;
+    p.angle = 12;
+    p.scaleX = p.scaleY = 2.5f;
+    p.x = bench::BenchOutline().placement.x - 150;
+    p.y = bench::BenchOutline().placement.y + 200;
+    text->raster.savedPlacement = p;
+    text->raster.AssignPlacement(p);
+    text->raster.pivot = {p.x, p.y};
+    text->raster.PrepareForDrawing();
+    return text;
+}
+
+// The window: 1920 × 1080 showing 3000 world units across, around the picture.
+ViewMapping WindowMapping()
+{
+    ViewMapping m;
+    const float cx = bench::BenchOutline().placement.x;
+    const float cy = bench::BenchOutline().placement.y;
+    m.visible.Set(cx - 1, cy - 1, cx + 1, cy + 1);
+    m.unitsPerPixel = 3000.0f / kWindowWidth;
+    m.SetPixelRect(0, 0, kWindowWidth, kWindowHeight);
+    return m;
+}
+
+const PlacedRaster &Picture12mpAt30()
+{
+    static const std::unique_ptr<PlacedRaster> picture = PreparedPicture(bench::Photo12mpJpeg(), 30);
+    return *picture;
+}
+
+const TextInputs &Text()
+{
+    static const std::unique_ptr<TextInputs> text = PreparedText();
+    return *text;
+}
+
+void ComposeWindow(benchmark::State &state, const PlacedRaster &picture, bool keepLayers)
+{
+    const TextInputs &text = Text();
+    const ViewMapping mapping = WindowMapping();
+    QImage target = CreateRaster(kWindowWidth, kWindowHeight);
+    ComposeScratch scratch;
+    for (auto _ : state) {
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                    keepLayers ? &scratch : nullptr);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// `copies` copies of a buffer of `bytes` between two buffers that already exist.
+void FrameTraffic(benchmark::State &state, size_t bytes, int copies)
+{
+    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : state) {
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(i % 2 ? a.data() : b.data(), i % 2 ? b.data() : a.data(), bytes);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * copies * static_cast<int64_t>(bytes));
+}
+
+constexpr size_t kFrameBytes = size_t(kWindowWidth) * kWindowHeight * 4;
+
+void compose_window_1080p(benchmark::State &state)
+{
+    ComposeWindow(state, Picture12mpAt30(), true);
+}
+
+void compose_window_1080p_fresh_layers(benchmark::State &state)
+{
+    ComposeWindow(state, Picture12mpAt30(), false);
+}
+
+void reference_frame_traffic_1080p(benchmark::State &state)
+{
+    FrameTraffic(state, kFrameBytes, 10);
+}
+
+void compose_window_1080p_48mp(benchmark::State &state)
+{
+    static const std::unique_ptr<PlacedRaster> picture = PreparedPicture(bench::Photo48mpJpeg(), 30);
+    ComposeWindow(state, *picture, true);
+}
+
+void paint_cached_1080p(benchmark::State &state)
+{
+    // The cached composition copied to the window's surface, the frame on top.
+    QImage cached = CreateRaster(kWindowWidth, kWindowHeight);
+    const TextInputs &text = Text();
+    const ViewMapping mapping = WindowMapping();
+    FillSolid(cached, kBackground);
+    ComposeSkin(cached, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag, true);
+    QImage surface = CreateRaster(kWindowWidth, kWindowHeight);
+    const PlacedRaster &picture = Picture12mpAt30();
+    for (auto _ : state) {
+        QPainter painter(&surface);
+        painter.drawImage(0, 0, cached);
+        DrawSelectionFrame(painter, mapping, picture.WorldBounds(), 5.0f, picture.RotationHandlePoint(), false);
+        painter.end();
+        benchmark::DoNotOptimize(surface.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void reference_memcpy_frame_1080p(benchmark::State &state)
+{
+    FrameTraffic(state, kFrameBytes, 1);
+}
+
+void compose_skin_raster_largest_paper(benchmark::State &state)
+{
+    const QSize paper = bench::LargestPaper();
+    const TextInputs &text = Text();
+    ViewMapping mapping;
+    const float cx = bench::BenchOutline().placement.x;
+    const float cy = bench::BenchOutline().placement.y;
+    mapping.visible.Set(cx - 1, cy - 1, cx + 1, cy + 1);
+    mapping.SetPixelRect(0, 0, paper.width(), paper.height());
+    QImage target = CreateRaster(paper.width(), paper.height());
+    ComposeScratch scratch;
+    for (auto _ : state) {
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), true, true, text.tag,
+                    true, &scratch);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["width"] = paper.width();
+    state.counters["height"] = paper.height();
+}
+
+void reference_frame_traffic_largest_paper(benchmark::State &state)
+{
+    const QSize paper = bench::LargestPaper();
+    FrameTraffic(state, size_t(paper.width()) * paper.height() * 4, 10);
+}
+
+const float kAngle45 = 45.0f * kRadiansPerDegree;
+
+void rotate_picture_12mp_45(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    for (auto _ : state) {
+        QImage rotated = RotateRaster(source, kAngle45, kBackground);
+        benchmark::DoNotOptimize(rotated.constBits());
+    }
+}
+
+void reference_memcpy_rotated_12mp(benchmark::State &state)
+{
+    const QSize size = RotatedSize(4000, 3000, kAngle45);
+    FrameTraffic(state, size_t(size.width()) * size.height() * 4, 1);
+}
+
+void grey_copy_12mp(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    for (auto _ : state) {
+        QImage grey = MakeGreyCopy(source);
+        benchmark::DoNotOptimize(grey.constBits());
+    }
+}
+
+void reference_copy_12mp(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    for (auto _ : state) {
+        QImage copy = source.copy();
+        benchmark::DoNotOptimize(copy.constBits());
+    }
+}
+
+void load_picture_jpeg_12mp(benchmark::State &state)
+{
+    const QByteArray &jpeg = bench::Photo12mpJpeg();
+    for (auto _ : state) {
+        PlacedRaster raster;
+        const int loaded = raster.LoadPictureFromBytes(jpeg);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+void reference_decode_jpeg_12mp(benchmark::State &state)
+{
+    QByteArray jpeg = bench::Photo12mpJpeg();
+    for (auto _ : state) {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Peak memory of preparing the 48 MP picture at 45°: the grey copy and both
+// rotated bitmaps, beside the decoded picture already held.
+void prepare_picture_48mp_45(benchmark::State &state)
+{
+    PlacedRaster picture;
+    picture.LoadPictureFromBytes(bench::Photo48mpJpeg());
+    double peakRise = 0, held = 0, peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture.greyBitmap = QImage();
+        picture.rotatedBitmap = QImage();
+        picture.rotatedGreyBitmap = QImage();
+        Placement p;
+        p.angle = 45;
+        picture.savedPlacement = p;
+        picture.AssignPlacement(p);
+        picture.restorePending = 1;
+        picture.rotationDirty = 1;
+        const int64_t before = bench::ResidentBytes();
+        bench::ResetPeak();
+        state.ResumeTiming();
+
+        picture.PrepareForDrawing();
+
+        state.PauseTiming();
+        peak = static_cast<double>(bench::PeakResidentBytes());
+        peakRise = static_cast<double>(bench::PeakResidentBytes() - before);
+        held = static_cast<double>(picture.greyBitmap.sizeInBytes() + picture.rotatedBitmap.sizeInBytes() +
+                                   picture.rotatedGreyBitmap.sizeInBytes() + picture.sourceBitmap.sizeInBytes());
+        state.ResumeTiming();
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["peak_rise_MiB"] = peakRise / kMiB;
+    state.counters["process_peak_MiB"] = peak / kMiB;
+    state.counters["bitmaps_MiB"] = held / kMiB;
+}
+
+// Keeps each run's time per iteration for the table printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> counters;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            for (const auto &[name, counter] : run.counters)
+                counters[run.run_name.function_name][name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintRatios(const RatioReporter &reporter)
+{
+    struct Goal {
+        const char *name;
+        const char *reference;
+        double target;
+    };
+    const Goal goals[] = {
+        {"compose_window_1080p", "reference_frame_traffic_1080p", 1.5},
+        {"compose_window_1080p_48mp", "compose_window_1080p", 1.2},
+        {"paint_cached_1080p", "reference_memcpy_frame_1080p", 2.0},
+        {"compose_skin_raster_largest_paper", "reference_frame_traffic_largest_paper", 1.5},
+        {"rotate_picture_12mp_45", "reference_memcpy_rotated_12mp", 5.0},
+        {"grey_copy_12mp", "reference_copy_12mp", 1.2},
+        {"load_picture_jpeg_12mp", "reference_decode_jpeg_12mp", 1.15},
+    };
+    std::printf("\n%-36s %-40s %10s %10s %7s %7s\n", "benchmark", "reference", "ms", "ref ms", "ratio",
+                "target");
+    for (const Goal &g : goals) {
+        const auto a = reporter.times.find(g.name);
+        const auto b = reporter.times.find(g.reference);
+        if (a == reporter.times.end() || b == reporter.times.end())
+            continue;
+        const double ratio = a->second / b->second;
+        std::printf("%-36s %-40s %10.3f %10.3f %7.2f %7.2f %s\n", g.name, g.reference, a->second, b->second, ratio,
+                    g.target, ratio <= g.target ? "met" : "MISSED");
+    }
+    const auto memory = reporter.counters.find("prepare_picture_48mp_45");
+    if (memory != reporter.counters.end()) {
+        const auto &c = memory->second;
+        std::printf("\nPreparing the 8000 x 6000 picture at 45 degrees: peak rise %.0f MiB, process peak %.0f MiB, "
+                    "bitmaps held %.0f MiB\n",
+                    c.count("peak_rise_MiB") ? c.at("peak_rise_MiB") : 0.0,
+                    c.count("process_peak_MiB") ? c.at("process_peak_MiB") : 0.0,
+                    c.count("bitmaps_MiB") ? c.at("bitmaps_MiB") : 0.0);
+    }
+    std::printf("Outline: %s\n", bench::OutlineFromCatalogue() ? "first case model of the shipped catalogue"
+                                                               : "600-point stand-in");
+}
+
+} // namespace
+
+BENCHMARK(compose_window_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_frame_traffic_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(paint_cached_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_memcpy_frame_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_frame_traffic_largest_paper)->Unit(benchmark::kMillisecond);
+BENCHMARK(rotate_picture_12mp_45)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_memcpy_rotated_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(grey_copy_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_copy_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_picture_jpeg_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_decode_jpeg_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(prepare_picture_48mp_45)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char **argv)
+{
+    // Fonts need the application object; no window is opened.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
