@@ -147,10 +147,8 @@ void CVormicaView::ImportPicture(const QString &path)
     if (picture.hasContent == 0) {
         // Nothing decoded: no picture on screen, none saved, nothing selected.
         document->ClearPictureBytes();
-        if (selected == &picture)
-            selected = nullptr;
-        if (selectionKind == SelectionKind::Picture)
-            selectionKind = SelectionKind::None;
+        selected = nullptr;
+        selectionKind = SelectionKind::None;
         return;
     }
     selectionKind = SelectionKind::Picture;
