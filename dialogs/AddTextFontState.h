@@ -3,6 +3,7 @@
 #include "render/LogFont.h"
 
 #include <QFont>
+
 #include <cstdint>
 
 namespace vormica::dialogs {

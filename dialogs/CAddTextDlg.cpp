@@ -21,9 +21,9 @@ CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
     if (!state_.fontMade)
         RemakeStateFont();
 
-    controls_ = new CTextTagControls({app::str::kAddTextTag, app::str::kWizardText,
-                                      app::str::kAddTextFont, app::str::kAddTextSample},
-                                     this);
+    controls_ = new CTextTagControls(
+        {app::str::kAddTextTag, app::str::kWizardText, app::str::kAddTextFont, app::str::kAddTextSample},
+        this);
     QDialogButtonBox *buttons = MakeOkCancel(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         ReadControls();

@@ -5,6 +5,7 @@
 #include "render/TextTag.h"
 
 #include <QDialog>
+
 #include <functional>
 
 namespace vormica::dialogs {

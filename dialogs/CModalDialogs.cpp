@@ -25,8 +25,7 @@ std::optional<WizardResult> CModalDialogs::RunNewSkinWizard(const catalogue::Cat
                                                             int32_t caseIndex, int32_t paperIndex)
 {
     CWizardPropSheet wizard(parent_);
-    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), caseIndex,
-                 paperIndex);
+    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), caseIndex, paperIndex);
     wizard.SetHelp(showHelp_);
     if (wizard.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -102,38 +101,56 @@ std::optional<QString> CModalDialogs::ChooseOpenFile(const QString &startFolder,
     return PromptOpenFile(parent_, startFolder, filter);
 }
 
-std::optional<QString> CModalDialogs::ChooseSaveFile(const QString &startFolder,
-                                                     const QString &suggestedName,
+std::optional<QString> CModalDialogs::ChooseSaveFile(const QString &startFolder, const QString &suggestedName,
                                                      const QString &filter)
 {
     return PromptSaveFile(parent_, startFolder, suggestedName, filter);
 }
 
-MessageAnswer CModalDialogs::ShowMessage(const QString &text, const QString &caption,
-                                         MessageButtons buttons, MessageIcon icon)
+MessageAnswer CModalDialogs::ShowMessage(const QString &text, const QString &caption, MessageButtons buttons,
+                                         MessageIcon icon)
 {
     QMessageBox box(parent_);
     box.setWindowTitle(caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption);
     box.setText(text);
     switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     switch (buttons) {
-    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
     default:
         // Closing the box is its cancel, or OK when OK is its only button.
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;

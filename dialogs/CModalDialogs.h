@@ -17,23 +17,21 @@ class CModalDialogs : public DialogSeam {
 public:
     explicit CModalDialogs(QWidget *parent, std::function<void()> showHelp = {});
 
-    std::optional<WizardResult> RunNewSkinWizard(const catalogue::Catalogue &catalogue,
-                                                 int32_t caseIndex, int32_t paperIndex) override;
-    std::optional<CaseAndPaper> RunPageSetup(const catalogue::Catalogue &catalogue,
-                                             int32_t caseIndex, int32_t paperIndex) override;
+    std::optional<WizardResult> RunNewSkinWizard(const catalogue::Catalogue &catalogue, int32_t caseIndex,
+                                                 int32_t paperIndex) override;
+    std::optional<CaseAndPaper> RunPageSetup(const catalogue::Catalogue &catalogue, int32_t caseIndex,
+                                             int32_t paperIndex) override;
     std::optional<float> RunRotate(float angle) override;
     std::optional<ScalePercent> RunScale(ScalePercent percent) override;
     std::optional<float> RunZoom(float zoomFactor) override;
     std::optional<render::TextTag> RunAddText(const render::TextTag &current) override;
     std::optional<uint32_t> ChooseBackgroundColour(uint32_t initial) override;
     std::optional<QString> ChoosePictureFile() override;
-    std::optional<QString> ChooseOpenFile(const QString &startFolder,
+    std::optional<QString> ChooseOpenFile(const QString &startFolder, const QString &filter) override;
+    std::optional<QString> ChooseSaveFile(const QString &startFolder, const QString &suggestedName,
                                           const QString &filter) override;
-    std::optional<QString> ChooseSaveFile(const QString &startFolder,
-                                          const QString &suggestedName,
-                                          const QString &filter) override;
-    MessageAnswer ShowMessage(const QString &text, const QString &caption,
-                              MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer ShowMessage(const QString &text, const QString &caption, MessageButtons buttons,
+                              MessageIcon icon) override;
 
 private:
     QWidget *parent_;

@@ -3,6 +3,7 @@
 #include "dialogs/CaseChoices.h"
 
 #include <QDialog>
+
 #include <functional>
 
 class QComboBox;

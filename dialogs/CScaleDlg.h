@@ -3,6 +3,7 @@
 #include "dialogs/DialogSeam.h"
 
 #include <QDialog>
+
 #include <functional>
 
 class QLabel;

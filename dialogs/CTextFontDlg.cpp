@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 #include <cmath>
 
 namespace vormica::dialogs {

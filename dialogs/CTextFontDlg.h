@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+
 #include <cstdint>
 #include <functional>
 #include <optional>

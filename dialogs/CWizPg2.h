@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWizardPage>
+
 #include <functional>
 #include <optional>
 

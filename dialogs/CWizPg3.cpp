@@ -17,9 +17,8 @@ namespace vormica::dialogs {
 CWizPg3::CWizPg3(QWidget *parent)
     : QWizardPage(parent), font_(render::ToQFont(fontDescription_)), fontPrompt_(&CTextFontDlg::Prompt)
 {
-    controls_ = new CTextTagControls({app::str::kAddTextTag, app::str::kWizardText,
-                                      app::str::kWizardFont, app::str::kWizardSample},
-                                     this);
+    controls_ = new CTextTagControls(
+        {app::str::kAddTextTag, app::str::kWizardText, app::str::kWizardFont, app::str::kWizardSample}, this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(MakeDevicePicture(this), 0, Qt::AlignTop);
     layout->addSpacing(8);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QWizardPage>
+
 #include <cstdint>
 
 namespace vormica::dialogs {

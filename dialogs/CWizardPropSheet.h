@@ -1,11 +1,12 @@
 #pragma once
 
-#include "dialogs/CaseChoices.h"
 #include "dialogs/CTextFontDlg.h"
 #include "dialogs/CWizPg2.h"
+#include "dialogs/CaseChoices.h"
 #include "dialogs/WizardResult.h"
 
 #include <QWizard>
+
 #include <functional>
 
 namespace vormica::dialogs {

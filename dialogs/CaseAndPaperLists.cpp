@@ -5,8 +5,8 @@
 
 namespace vormica::dialogs {
 
-ChoiceIndices FillCaseAndPaperLists(QComboBox *caseList, QComboBox *paperList,
-                                    const CaseChoices &choices, int caseIndex, int paperIndex)
+ChoiceIndices FillCaseAndPaperLists(QComboBox *caseList, QComboBox *paperList, const CaseChoices &choices,
+                                    int caseIndex, int paperIndex)
 {
     const ChoiceIndices start = StartingChoice(choices, caseIndex, paperIndex);
     {

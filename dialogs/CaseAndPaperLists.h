@@ -10,8 +10,8 @@ namespace vormica::dialogs {
 // page, kept so that what they show is what they return.
 
 // Fills both lists and selects the starting pair; returns it (0 for an empty list).
-ChoiceIndices FillCaseAndPaperLists(QComboBox *caseList, QComboBox *paperList,
-                                    const CaseChoices &choices, int caseIndex, int paperIndex);
+ChoiceIndices FillCaseAndPaperLists(QComboBox *caseList, QComboBox *paperList, const CaseChoices &choices,
+                                    int caseIndex, int paperIndex);
 
 // After the case list moved to `caseIndex`: the paper list gets that model's
 // papers, keeping `paperIndex` when the model has it and taking the first

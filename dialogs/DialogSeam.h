@@ -4,6 +4,7 @@
 #include "render/TextTag.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <optional>
 
@@ -43,8 +44,8 @@ public:
                                                          int32_t caseIndex, int32_t paperIndex) = 0;
 
     // Page Setup: another case model and paper for the current design.
-    virtual std::optional<CaseAndPaper> RunPageSetup(const catalogue::Catalogue &catalogue,
-                                                     int32_t caseIndex, int32_t paperIndex) = 0;
+    virtual std::optional<CaseAndPaper> RunPageSetup(const catalogue::Catalogue &catalogue, int32_t caseIndex,
+                                                     int32_t paperIndex) = 0;
 
     // Rotate: the angle in degrees of the selected object.
     virtual std::optional<float> RunRotate(float angle) = 0;
@@ -68,15 +69,12 @@ public:
 
     // The File > Open and Save As prompts. `filter` is in the string-table form
     // "Name|*.a;*.b|Name|*.*||"; an empty folder means the platform's choice.
-    virtual std::optional<QString> ChooseOpenFile(const QString &startFolder,
-                                                  const QString &filter) = 0;
-    virtual std::optional<QString> ChooseSaveFile(const QString &startFolder,
-                                                  const QString &suggestedName,
+    virtual std::optional<QString> ChooseOpenFile(const QString &startFolder, const QString &filter) = 0;
+    virtual std::optional<QString> ChooseSaveFile(const QString &startFolder, const QString &suggestedName,
                                                   const QString &filter) = 0;
 
     // A message box; an empty caption means the application's name.
-    virtual MessageAnswer ShowMessage(const QString &text, const QString &caption,
-                                      MessageButtons buttons,
+    virtual MessageAnswer ShowMessage(const QString &text, const QString &caption, MessageButtons buttons,
                                       MessageIcon icon = MessageIcon::None) = 0;
 };
 

@@ -87,8 +87,7 @@ std::optional<QString> PromptPictureFile(QWidget *parent)
     return PromptOpenFile(parent, QString(), app::LoadLocalizedString(app::str::kPictureFilter));
 }
 
-std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder,
-                                      const QString &tableFilter)
+std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder, const QString &tableFilter)
 {
     QFileDialog dialog(parent, app::LoadLocalizedString(app::str::kOpenTitle), startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

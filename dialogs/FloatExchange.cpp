@@ -1,11 +1,12 @@
 #include "dialogs/FloatExchange.h"
 
-#include "app/StringIds.h"
 #include "app/LocalizedStrings.h"
+#include "app/StringIds.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+
 #include <cmath>
 
 namespace vormica::dialogs {
@@ -36,8 +37,9 @@ FloatReading ReadFloat(const QString &text, float min, float max)
 
     const float value = static_cast<float>(number);
     if (!(value >= min && value <= max)) {
-        return {std::nullopt,
-                app::LoadLocalizedString(app::str::kEnterNumberRange).arg(FormatFloat(min), FormatFloat(max))};
+        return {
+            std::nullopt,
+            app::LoadLocalizedString(app::str::kEnterNumberRange).arg(FormatFloat(min), FormatFloat(max))};
     }
     return {value, QString()};
 }

@@ -3,6 +3,7 @@
 #include "render/LogFont.h"
 
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::dialogs {
@@ -11,11 +12,11 @@ namespace vormica::dialogs {
 struct WizardResult {
     int32_t caseIndex = 0;
     int32_t paperIndex = 0;
-    QString picturePath;      // not checked; the view reports a missing file
+    QString picturePath; // not checked; the view reports a missing file
     bool textTagShown = false;
-    QString text;             // at most 75 characters
+    QString text; // at most 75 characters
     render::LogFont font;
-    uint32_t textColour = 0;  // COLORREF 0x00BBGGRR
+    uint32_t textColour = 0; // COLORREF 0x00BBGGRR
 
     bool operator==(const WizardResult &) const = default;
 };

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTranslator>
 #include <QWidget>
+
 #include <cstdio>
 
 using namespace vormica;

@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace vormica;
 using namespace vormica::dialogs;
@@ -54,8 +54,10 @@ struct ButtonState {
 ButtonState Buttons(const QWizard &wizard)
 {
     return {wizard.button(QWizard::BackButton)->isEnabled(),
-            wizard.button(QWizard::NextButton)->isVisible() && wizard.button(QWizard::NextButton)->isEnabled(),
-            wizard.button(QWizard::FinishButton)->isVisible() && wizard.button(QWizard::FinishButton)->isEnabled()};
+            wizard.button(QWizard::NextButton)->isVisible() &&
+                wizard.button(QWizard::NextButton)->isEnabled(),
+            wizard.button(QWizard::FinishButton)->isVisible() &&
+                wizard.button(QWizard::FinishButton)->isEnabled()};
 }
 
 const QStringList kAlphaPapers{"Letter", "A4", "Photo 4x6"};
@@ -407,9 +409,11 @@ void TestCaseDialogs::wizardNamesInInterfaceLanguage()
     CWizardPropSheet sheet;
     sheet.SetUp(FixtureChoices(static_cast<int>(app::GetSelectedLcid())), 0, 0);
     QCOMPARE(Items(sheet.CasePage()->CaseList()),
-             (QStringList{QStringLiteral("Alpha-Hülle"), QStringLiteral("Beta-Hülle"), QStringLiteral("Gamma-Hülle")}));
+             (QStringList{QStringLiteral("Alpha-Hülle"), QStringLiteral("Beta-Hülle"),
+                          QStringLiteral("Gamma-Hülle")}));
     QCOMPARE(Items(sheet.CasePage()->PaperList()),
-             (QStringList{QStringLiteral("US-Brief"), QStringLiteral("DIN A4"), QStringLiteral("Fotopapier 10x15")}));
+             (QStringList{QStringLiteral("US-Brief"), QStringLiteral("DIN A4"),
+                          QStringLiteral("Fotopapier 10x15")}));
     const QString germanTitle = app::LoadLocalizedString(app::str::kWizardTitle);
     QVERIFY(germanTitle != app::LoadLocalizedString(app::str::kWizardTitle, 0x0409));
     QCOMPARE(sheet.windowTitle(), germanTitle);
@@ -430,8 +434,8 @@ void TestCaseDialogs::pageSetupGermanLabelsEnglishNames()
     QCOMPARE(dialog.CaseLabel()->text(), whichCase);
     QCOMPARE(dialog.PaperLabel()->text(), whichPaper);
     QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), cancel);
-    QCOMPARE(Items(dialog.CaseList()),
-             (QStringList{QStringLiteral("Alpha Case"), QStringLiteral("Beta Case"), QStringLiteral("Gamma Case")}));
+    QCOMPARE(Items(dialog.CaseList()), (QStringList{QStringLiteral("Alpha Case"), QStringLiteral("Beta Case"),
+                                                    QStringLiteral("Gamma Case")}));
     QCOMPARE(Items(dialog.PaperList()), kBetaPapers);
 }
 

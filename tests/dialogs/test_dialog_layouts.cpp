@@ -16,6 +16,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QWizard>
+
 #include <functional>
 #include <memory>
 
@@ -54,10 +55,10 @@ QStringList ClippedTexts(QWidget *window)
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
-        option.subControls = QStyle::SC_GroupBoxLabel |
-                             (group->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
-        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                           QStyle::SC_GroupBoxLabel, group);
+        option.subControls =
+            QStyle::SC_GroupBoxLabel | (group->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         if (label.right() > group->width())
             clipped << group->title();
     }
@@ -88,12 +89,14 @@ void TestDialogLayouts::textsFit()
 
     AddTextFontState state;
     const std::vector<std::pair<const char *, std::function<std::unique_ptr<QWidget>()>>> makers = {
-        {"wizard", [] {
+        {"wizard",
+         [] {
              auto wizard = std::make_unique<CWizardPropSheet>();
              wizard->SetUp(LongNames(), 0, 0);
              return std::unique_ptr<QWidget>(std::move(wizard));
          }},
-        {"page setup", [] {
+        {"page setup",
+         [] {
              auto dialog = std::make_unique<CPageSetup>();
              dialog->SetUp(LongNames(), 0, 0);
              return std::unique_ptr<QWidget>(std::move(dialog));
@@ -110,15 +113,16 @@ void TestDialogLayouts::textsFit()
             for (int page = 0; page < 3; ++page) {
                 QVERIFY2(ClippedTexts(wizard).isEmpty(),
                          qPrintable(QStringLiteral("%1 page %2: %3")
-                                        .arg(QLatin1String(name)).arg(page + 1)
+                                        .arg(QLatin1String(name))
+                                        .arg(page + 1)
                                         .arg(ClippedTexts(wizard).join(QStringLiteral(" | ")))));
                 wizard->next();
             }
             continue;
         }
         QVERIFY2(ClippedTexts(window.get()).isEmpty(),
-                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name),
-                                                         ClippedTexts(window.get()).join(QStringLiteral(" | ")))));
+                 qPrintable(QStringLiteral("%1: %2").arg(
+                     QLatin1String(name), ClippedTexts(window.get()).join(QStringLiteral(" | ")))));
     }
 }
 

@@ -147,7 +147,8 @@ void TestDialogValues::cutTagText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
     const QString seventyFive(75, u'x');
-    QTest::newRow("short") << "Hello" << "Hello";
+    QTest::newRow("short") << "Hello"
+                           << "Hello";
     QTest::newRow("exactly 75") << seventyFive << seventyFive;
     QTest::newRow("80 cut to 75") << QString(80, u'y') << QString(75, u'y');
     // A character outside the BMP whose first half would be unit 75.
@@ -181,8 +182,8 @@ void TestDialogValues::pictureFilterMatches()
     QFETCH(bool, supported);
     QFETCH(bool, anyFile);
 
-    const QString table = QStringLiteral(
-        "Supported types (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.png|All Files (*.*)|*.*||");
+    const QString table =
+        QStringLiteral("Supported types (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.png|All Files (*.*)|*.*||");
     const QStringList filters = ToQtNameFilters(table);
     QCOMPARE(filters.size(), 2);
     // Qt reads the patterns from the last parentheses and shows the rest.
@@ -199,7 +200,8 @@ void TestDialogValues::pictureFilterMatches()
 
 void TestDialogValues::defaultSuffix()
 {
-    QCOMPARE(DefaultSuffix(QStringLiteral("BrevantSkins (*.vormica)|*.vormica||")), QStringLiteral("vormica"));
+    QCOMPARE(DefaultSuffix(QStringLiteral("BrevantSkins (*.vormica)|*.vormica||")),
+             QStringLiteral("vormica"));
     QCOMPARE(DefaultSuffix(QStringLiteral("All Files (*.*)|*.*||")), QString());
     QCOMPARE(DefaultSuffix(QString()), QString());
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
+
 #include <functional>
 
 using namespace vormica;
@@ -182,11 +183,13 @@ void TestModalDialogs::messageAnswers_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("ok") << int(MessageButtons::Ok) << int(QMessageBox::Ok) << int(MessageAnswer::Ok);
     QTest::newRow("ok box closed") << int(MessageButtons::Ok) << 0 << int(MessageAnswer::Ok);
-    QTest::newRow("ok-cancel cancel") << int(MessageButtons::OkCancel) << int(QMessageBox::Cancel)
-                                      << int(MessageAnswer::Cancel);
-    QTest::newRow("yes") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Yes) << int(MessageAnswer::Yes);
+    QTest::newRow("ok-cancel cancel")
+        << int(MessageButtons::OkCancel) << int(QMessageBox::Cancel) << int(MessageAnswer::Cancel);
+    QTest::newRow("yes") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Yes)
+                         << int(MessageAnswer::Yes);
     QTest::newRow("no") << int(MessageButtons::YesNoCancel) << int(QMessageBox::No) << int(MessageAnswer::No);
-    QTest::newRow("yes-no-cancel closed") << int(MessageButtons::YesNoCancel) << 0 << int(MessageAnswer::Cancel);
+    QTest::newRow("yes-no-cancel closed")
+        << int(MessageButtons::YesNoCancel) << 0 << int(MessageAnswer::Cancel);
 }
 
 void TestModalDialogs::messageAnswers()

@@ -19,10 +19,20 @@ char *toString(const LogFont &f)
 {
     return QTest::toString(QStringLiteral("{h %1 w %2 esc %3 ori %4 wt %5 it %6 ul %7 so %8 cs %9 op %10 "
                                           "cp %11 q %12 pf %13 face '%14'}")
-                               .arg(f.lfHeight).arg(f.lfWidth).arg(f.lfEscapement).arg(f.lfOrientation)
-                               .arg(f.lfWeight).arg(f.lfItalic).arg(f.lfUnderline).arg(f.lfStrikeOut)
-                               .arg(f.lfCharSet).arg(f.lfOutPrecision).arg(f.lfClipPrecision)
-                               .arg(f.lfQuality).arg(f.lfPitchAndFamily).arg(FaceName(f)));
+                               .arg(f.lfHeight)
+                               .arg(f.lfWidth)
+                               .arg(f.lfEscapement)
+                               .arg(f.lfOrientation)
+                               .arg(f.lfWeight)
+                               .arg(f.lfItalic)
+                               .arg(f.lfUnderline)
+                               .arg(f.lfStrikeOut)
+                               .arg(f.lfCharSet)
+                               .arg(f.lfOutPrecision)
+                               .arg(f.lfClipPrecision)
+                               .arg(f.lfQuality)
+                               .arg(f.lfPitchAndFamily)
+                               .arg(FaceName(f)));
 }
 } // namespace vormica::render
 
@@ -291,8 +301,8 @@ void TestTextDialogs::fontDialogColourStartsBlack()
     dialog.FontChooser()->setCurrentFont(bigger);
 
     const FontChoice choice = dialog.Choice();
-    QCOMPARE(choice.colour, 0x563412u); // COLORREF keeps red in the low byte
-    QCOMPARE(choice.font.lfHeight, -48);  // 36 pt at 96 dots per inch
+    QCOMPARE(choice.colour, 0x563412u);  // COLORREF keeps red in the low byte
+    QCOMPARE(choice.font.lfHeight, -48); // 36 pt at 96 dots per inch
     QCOMPARE(choice.font.lfUnderline, uint8_t(1));
     QCOMPARE(choice.font.lfStrikeOut, uint8_t(1));
 

@@ -184,13 +184,19 @@ void TestValueDialogs::scaleOk_data()
     QTest::addColumn<bool>("focusOnVertical");
 
     const QString range = QStringLiteral("Please enter a number between 1 and 1000.");
-    QTest::newRow("both taken") << "150" << "75.5" << true << 150.0f << 75.5f << QString() << false;
-    QTest::newRow("upper bound") << "1000" << "1" << true << 1000.0f << 1.0f << QString() << false;
-    QTest::newRow("half refused in horizontal") << "0.5" << "100" << false << 40.0f << 60.0f << range << false;
-    QTest::newRow("half refused in vertical") << "100" << "0.5" << false << 100.0f << 60.0f << range << true;
-    QTest::newRow("letters") << "abc" << "100" << false << 40.0f << 60.0f
-                             << QStringLiteral("Please enter a number.") << false;
-    QTest::newRow("over the top") << "100" << "1001" << false << 100.0f << 60.0f << range << true;
+    QTest::newRow("both taken") << "150"
+                                << "75.5" << true << 150.0f << 75.5f << QString() << false;
+    QTest::newRow("upper bound") << "1000"
+                                 << "1" << true << 1000.0f << 1.0f << QString() << false;
+    QTest::newRow("half refused in horizontal") << "0.5"
+                                                << "100" << false << 40.0f << 60.0f << range << false;
+    QTest::newRow("half refused in vertical") << "100"
+                                              << "0.5" << false << 100.0f << 60.0f << range << true;
+    QTest::newRow("letters") << "abc"
+                             << "100" << false << 40.0f << 60.0f << QStringLiteral("Please enter a number.")
+                             << false;
+    QTest::newRow("over the top") << "100"
+                                  << "1001" << false << 100.0f << 60.0f << range << true;
 }
 
 void TestValueDialogs::scaleOk()
