@@ -23,24 +23,26 @@ bool IsRaster(const QImage &image)
     return !image.isNull() && image.format() == QImage::Format_RGB32;
 }
 
-// Nearest source index for each destination index of a stretch, sampled at
-// pixel centres, for destination indices [first, last) of a span that starts at
-// dstStart and is dstLength long. Indices are clamped into [0, srcLimit).
-void NearestIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength, int srcStart,
-                    int srcLength, int srcLimit)
+} // namespace
+
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength, int srcStart,
+                          int srcLength, int srcLimit)
 {
     out.resize(static_cast<size_t>(std::max(0, last - first)));
-    // 32.32 fixed point: exact enough for any raster that can be allocated.
+    if (dstLength <= 0 || srcLimit <= 0)
+        return;
+    // 32.32 fixed point, with the start in 128 bits: a far-off destination
+    // start times a large step would not fit in 64.
     const int64_t step = (static_cast<int64_t>(srcLength) << 32) / dstLength;
-    int64_t pos = (static_cast<int64_t>(srcStart) << 32) + step / 2 + step * (first - dstStart);
+    __int128 pos = (static_cast<__int128>(srcStart) << 32) + step / 2 +
+                   static_cast<__int128>(step) * (static_cast<int64_t>(first) - dstStart);
     for (int i = first; i < last; ++i) {
-        const int64_t index = pos >> 32;
-        out[static_cast<size_t>(i - first)] = static_cast<int>(std::clamp<int64_t>(index, 0, srcLimit - 1));
+        const __int128 index = pos >> 32;
+        out[static_cast<size_t>(i - first)] =
+            static_cast<int>(index < 0 ? 0 : (index >= srcLimit ? srcLimit - 1 : static_cast<int64_t>(index)));
         pos += step;
     }
 }
-
-} // namespace
 
 bool RasterSizeAllowed(int64_t width, int64_t height)
 {
@@ -99,10 +101,10 @@ void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const Q
         return;
 
     std::vector<int> columns;
-    NearestIndices(columns, clipped.left(), clipped.right() + 1, dstRect.left(), dstRect.width(), srcRect.left(),
+    NearestSourceIndices(columns, clipped.left(), clipped.right() + 1, dstRect.left(), dstRect.width(), srcRect.left(),
                    srcRect.width(), src.width());
     std::vector<int> rows;
-    NearestIndices(rows, clipped.top(), clipped.bottom() + 1, dstRect.top(), dstRect.height(), srcRect.top(),
+    NearestSourceIndices(rows, clipped.top(), clipped.bottom() + 1, dstRect.top(), dstRect.height(), srcRect.top(),
                    srcRect.height(), src.height());
 
     const int count = clipped.width();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -40,6 +41,13 @@ void CopyRaster(QImage &dst, QPoint dstTopLeft, const QImage &src, const QRect &
 // Rectangles with zero or negative width or height draw nothing; parts outside
 // either raster are clipped without changing the mapping of the rest.
 void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const QRect &srcRect);
+
+// The source index StretchOpaque samples for each destination index in
+// [first, last) of a span dstLength long starting at dstStart that shows
+// srcLength source pixels from srcStart: the pixel under each destination
+// pixel's centre, clamped into [0, srcLimit).
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength, int srcStart,
+                          int srcLength, int srcLimit);
 
 // Equal-sized copy in which every source pixel not equal to the key replaces
 // the destination pixel; key pixels leave the destination as it was. Compares

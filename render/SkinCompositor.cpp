@@ -8,85 +8,39 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace vormica::render {
 
 namespace {
 
-constexpr uint32_t kColourBits = 0x00FFFFFFu;
 constexpr double kPageTop = 87.0;
 constexpr double kPageHeightPerWidth = 0.566176;
 
-// A scratch layer of the given size, reusing `slot` when it already fits.
-QImage &Layer(QImage &slot, int width, int height)
+// Outline classes in the composition's mask: what the key layer would hold
+// (outside key, edge pen, inside key), one byte a pixel.
+constexpr uint8_t kClassOutside = 0;
+constexpr uint8_t kClassEdge = 128;
+constexpr uint8_t kClassInside = 255;
+
+// The mask of the given size, reusing `slot` when it already fits.
+QImage &MaskLayer(QImage &slot, int width, int height)
 {
-    if (slot.width() != width || slot.height() != height || slot.format() != QImage::Format_RGB32)
-        slot = CreateRaster(width, height);
+    if (slot.width() != width || slot.height() != height || slot.format() != QImage::Format_Grayscale8)
+        slot = RasterSizeAllowed(width, height) ? QImage(width, height, QImage::Format_Grayscale8) : QImage();
     return slot;
 }
 
-// Steps 6 and 7 of the composition in one pass: the key layer goes over the
-// grey layer (in normal mode only where it is not the outside key), and the
-// result over the target wherever it is not the inside key. The grey layer is
-// read, never written, since nothing reads it afterwards.
-void MergeLayers(QImage &target, const QImage &greyLayer, const QImage &keyLayer, bool insideOnly)
+// The outline's points in window pixels, pressed into the visible area, with
+// the first point repeated at the end.
+QPolygon OutlinePixels(const ViewMapping &mapping, const OutlineShape &outline)
 {
-    const uint32_t outsideKey = ColorRefToQRgb(kOutsideKey) & kColourBits;
-    const uint32_t insideKey = ColorRefToQRgb(kInsideKey) & kColourBits;
-    const int width = target.width();
-    for (int y = 0; y < target.height(); ++y) {
-        const uint32_t *grey = PixelRow(greyLayer, y);
-        const uint32_t *key = PixelRow(keyLayer, y);
-        uint32_t *out = PixelRow(target, y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t k = key[x];
-            const uint32_t g = (insideOnly || (k & kColourBits) != outsideKey) ? k : grey[x];
-            out[x] = (g & kColourBits) != insideKey ? (g | 0xFF000000u) : out[x];
-        }
-    }
-}
-
-} // namespace
-
-void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture)
-{
-    if (!picture.hasContent)
-        return;
-    const int32_t W = mapping.pixelRect.Width();
-    const int32_t H = mapping.pixelRect.Height();
-    const WorldRect P = picture.WorldBounds();
-    const WorldRect &V = mapping.visible;
-    const WorldRect I = WorldRect::Intersection(P, V);
-    const WorldRect D = WorldRect::Normalise(I, V);
-    const WorldRect S = WorldRect::Normalise(I, P);
-
-    const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-    const int32_t x0 = RoundToPixel(fw * D.left), x1 = RoundToPixel(fw * D.right);
-    const int32_t y0 = RoundToPixel(fh * (1.0f - D.top)), y1 = RoundToPixel(fh * (1.0f - D.bottom));
-    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    const int32_t sx0 = RoundToPixel(w * S.left), sx1 = RoundToPixel(w * S.right);
-    const int32_t sy0 = RoundToPixel(h * (1.0f - S.top)), sy1 = RoundToPixel(h * (1.0f - S.bottom));
-
-    const QRect dst(x0, y0, x1 - x0, y1 - y0);
-    const QRect src(sx0, sy0, sx1 - sx0, sy1 - sy0);
-    StretchOpaque(target, dst, picture.rotatedBitmap, src);
-    StretchOpaque(greyLayer, dst, picture.rotatedGreyBitmap, src);
-}
-
-void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour, uint32_t insideKey,
-                     bool drawOutline, const OutlineShape &outline)
-{
-    if (keyLayer.isNull())
-        return;
-    const int32_t W = mapping.pixelRect.Width();
-    const int32_t H = mapping.pixelRect.Height();
-    FillSolid(keyLayer, QRect(0, 0, W, H), outsideColour);
     const int n = outline.PointCount();
-    if (n == 0)
-        return;
-
+    const int32_t W = mapping.pixelRect.Width();
+    const int32_t H = mapping.pixelRect.Height();
     const WorldRect B = outline.WorldBounds();
     const WorldRect &V = mapping.visible;
     const float fw = static_cast<float>(W), fh = static_cast<float>(H);
@@ -102,25 +56,66 @@ void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outs
                             RoundToPixel(fh * (1.0f - (y - V.bottom) / V.Height())));
     }
     polygon[n] = polygon[0];
+    return polygon;
+}
 
-    QPainter painter(&keyLayer);
+// The edges with a 2-pixel pen, then the inside by the winding rule, filled
+// after the edges so that it covers their inner half.
+void PaintOutline(QImage &layer, const QPolygon &polygon, const QColor &edge, const QColor &inside)
+{
+    QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColorFromColorRef(drawOutline ? kOutlineColour : insideKey), 2, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
-    for (int i = 0; i < n; ++i) {
-        const QPoint a = polygon[i];
-        const QPoint b = polygon[i + 1];
-        if (a != b)
-            painter.drawLine(a, b);
+    painter.setPen(QPen(edge, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        if (polygon[i] != polygon[i + 1])
+            painter.drawLine(polygon[i], polygon[i + 1]);
     }
-    // Filled after the edges, so the fill covers the inner half of the line.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColorFromColorRef(insideKey));
+    painter.setBrush(inside);
     painter.drawPolygon(polygon, Qt::WindingFill);
 }
 
-void DrawTextTag(QPainter &painter, const TextTag &textTag, const ViewMapping &mapping,
-                 const PlacedRaster &textRaster, float alphaRadians)
+QColor Grey(uint8_t level)
+{
+    return QColor(level, level, level);
+}
+
+// Where the picture lands in the window and which part of its rotated bitmap
+// shows there; empty rectangles when it does not show.
+void PictureRects(const ViewMapping &mapping, const PlacedRaster &picture, QRect &dst, QRect &src)
+{
+    const int32_t W = mapping.pixelRect.Width();
+    const int32_t H = mapping.pixelRect.Height();
+    const WorldRect P = picture.WorldBounds();
+    const WorldRect &V = mapping.visible;
+    const WorldRect I = WorldRect::Intersection(P, V);
+    const WorldRect D = WorldRect::Normalise(I, V);
+    const WorldRect S = WorldRect::Normalise(I, P);
+
+    const float fw = static_cast<float>(W), fh = static_cast<float>(H);
+    const int32_t x0 = RoundToPixel(fw * D.left), x1 = RoundToPixel(fw * D.right);
+    const int32_t y0 = RoundToPixel(fh * (1.0f - D.top)), y1 = RoundToPixel(fh * (1.0f - D.bottom));
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    const int32_t sx0 = RoundToPixel(w * S.left), sx1 = RoundToPixel(w * S.right);
+    const int32_t sy0 = RoundToPixel(h * (1.0f - S.top)), sy1 = RoundToPixel(h * (1.0f - S.bottom));
+    // Sizes in 64 bits: a degenerate placement may put the ends far apart.
+    dst = QRect(x0, y0, static_cast<int>(std::clamp<int64_t>(int64_t(x1) - x0, INT32_MIN, INT32_MAX)),
+                static_cast<int>(std::clamp<int64_t>(int64_t(y1) - y0, INT32_MIN, INT32_MAX)));
+    src = QRect(sx0, sy0, static_cast<int>(std::clamp<int64_t>(int64_t(sx1) - sx0, INT32_MIN, INT32_MAX)),
+                static_cast<int>(std::clamp<int64_t>(int64_t(sy1) - sy0, INT32_MIN, INT32_MAX)));
+}
+
+// Where and how DrawTextTag draws: the world transform and the font record
+// with the height the placement gives. `visible` is false when the text would
+// be less than a pixel high.
+struct TextPlan {
+    bool visible = false;
+    QTransform world;
+    LogFont font;
+};
+
+TextPlan PlanText(const TextTag &textTag, const ViewMapping &mapping, const PlacedRaster &textRaster,
+                  float alphaRadians)
 {
     const WorldRect R = textRaster.WorldBounds();
     const WorldRect U = textRaster.UnrotatedBounds();
@@ -138,16 +133,144 @@ void DrawTextTag(QPainter &painter, const TextTag &textTag, const ViewMapping &m
     const int32_t X0 = RoundToPixel(px - hw - A);
     const int32_t Y0 = RoundToPixel(py - hh - B);
 
+    TextPlan plan;
     // The cell height follows the placement; below one pixel nothing would
     // show, and a zero height would ask for the default size instead.
-    LogFont font = textTag.font;
-    font.lfHeight = TruncateToInt(th);
-    if (font.lfHeight < 1)
-        return;
-
+    plan.font = textTag.font;
+    plan.font.lfHeight = TruncateToInt(th);
+    plan.visible = plan.font.lfHeight >= 1;
     const float c = std::cos(alphaRadians);
     const float s = std::sin(alphaRadians);
-    DrawText(painter, QTransform(c, -s, s, c, X0, Y0), textTag.text, font, textTag.colour);
+    plan.world = QTransform(c, -s, s, c, X0, Y0);
+    return plan;
+}
+
+// Window pixels the text may touch: its cell with an em of room on every
+// side for glyphs that reach beyond it.
+QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &window)
+{
+    const QFontMetrics metrics(ToQFont(plan.font));
+    const qreal margin = metrics.ascent() + metrics.descent();
+    const QRectF cell(-margin, -margin, metrics.horizontalAdvance(text) + 2 * margin, 3 * margin);
+    return plan.world.mapRect(cell).toAlignedRect().intersected(window);
+}
+
+// Writes the picture and the outline's classes into the target in one pass:
+// outside the grey picture on white (white when `insideOnly`), inside the
+// colour picture over the target's own pixels, black on the edges.
+void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture, const QRect &dst, const QRect &src,
+                 bool insideOnly)
+{
+    const int W = target.width();
+    const int H = target.height();
+    const uint32_t white = ColorRefToQRgb(kColourWhite);
+    const uint32_t black = ColorRefToQRgb(kOutlineColour);
+    constexpr uint32_t kOpaque = 0xFF000000u;
+
+    const QImage &colour = picture.rotatedBitmap;
+    const QImage &grey = picture.rotatedGreyBitmap;
+    const bool colourOk = !colour.isNull() && colour.format() == QImage::Format_RGB32;
+    const bool greyOk = !grey.isNull() && grey.format() == QImage::Format_RGB32;
+    const QImage &any = colourOk ? colour : grey;
+    QRect shown;
+    std::vector<int> columns, rows;
+    if (picture.hasContent && (colourOk || greyOk) && dst.width() > 0 && dst.height() > 0 && src.width() > 0 &&
+        src.height() > 0) {
+        shown = dst.intersected(QRect(0, 0, W, H));
+        if (!shown.isEmpty()) {
+            NearestSourceIndices(columns, shown.left(), shown.right() + 1, dst.left(), dst.width(), src.left(),
+                                 src.width(), any.width());
+            NearestSourceIndices(rows, shown.top(), shown.bottom() + 1, dst.top(), dst.height(), src.top(),
+                                 src.height(), any.height());
+        }
+    }
+    const int sx0 = shown.isEmpty() ? W : shown.left();
+    const int sx1 = shown.isEmpty() ? W : shown.right() + 1;
+
+    for (int y = 0; y < H; ++y) {
+        const uint8_t *m = mask.constScanLine(y);
+        uint32_t *out = PixelRow(target, y);
+        const bool pictureRow = !shown.isEmpty() && y >= shown.top() && y <= shown.bottom();
+        const auto plain = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const uint8_t c = m[x];
+                if (c == kClassOutside)
+                    out[x] = white;
+                else if (c == kClassEdge)
+                    out[x] = black;
+            }
+        };
+        if (!pictureRow) {
+            plain(0, W);
+            continue;
+        }
+        const int row = rows[static_cast<size_t>(y - shown.top())];
+        const uint32_t *c = colourOk ? PixelRow(colour, row) : nullptr;
+        const uint32_t *g = greyOk ? PixelRow(grey, row) : nullptr;
+        const int *column = columns.data() - sx0;
+        plain(0, sx0);
+        for (int x = sx0; x < sx1; ++x) {
+            const uint8_t k = m[x];
+            if (k == kClassOutside) {
+                out[x] = insideOnly ? white : (g ? g[column[x]] | kOpaque : white);
+            } else if (k == kClassInside) {
+                if (c)
+                    out[x] = c[column[x]] | kOpaque;
+            } else {
+                out[x] = black;
+            }
+        }
+        plain(sx1, W);
+    }
+}
+
+// After the text: the edges stay black and, inside-only, the outside white.
+void RestoreClasses(QImage &target, const QImage &mask, const QRect &area, bool insideOnly)
+{
+    const uint32_t white = ColorRefToQRgb(kColourWhite);
+    const uint32_t black = ColorRefToQRgb(kOutlineColour);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uint8_t *m = mask.constScanLine(y);
+        uint32_t *out = PixelRow(target, y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (m[x] == kClassEdge)
+                out[x] = black;
+            else if (insideOnly && m[x] == kClassOutside)
+                out[x] = white;
+        }
+    }
+}
+
+} // namespace
+
+void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture)
+{
+    if (!picture.hasContent)
+        return;
+    QRect dst, src;
+    PictureRects(mapping, picture, dst, src);
+    StretchOpaque(target, dst, picture.rotatedBitmap, src);
+    StretchOpaque(greyLayer, dst, picture.rotatedGreyBitmap, src);
+}
+
+void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour, uint32_t insideKey,
+                     bool drawOutline, const OutlineShape &outline)
+{
+    if (keyLayer.isNull())
+        return;
+    FillSolid(keyLayer, QRect(0, 0, mapping.pixelRect.Width(), mapping.pixelRect.Height()), outsideColour);
+    if (outline.PointCount() == 0)
+        return;
+    PaintOutline(keyLayer, OutlinePixels(mapping, outline),
+                 QColorFromColorRef(drawOutline ? kOutlineColour : insideKey), QColorFromColorRef(insideKey));
+}
+
+void DrawTextTag(QPainter &painter, const TextTag &textTag, const ViewMapping &mapping,
+                 const PlacedRaster &textRaster, float alphaRadians)
+{
+    const TextPlan plan = PlanText(textTag, mapping, textRaster, alphaRadians);
+    if (plan.visible)
+        DrawText(painter, plan.world, textTag.text, plan.font, textTag.colour);
 }
 
 void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapping, const PlacedRaster &textRaster,
@@ -159,6 +282,15 @@ void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapp
     DrawTextTag(painter, textTag, mapping, textRaster, alphaRadians);
 }
 
+// The layers of the composition are never needed whole. What the target ends
+// up with is decided pixel by pixel by the outline's class: outside, the grey
+// layer (grey picture on white, then the text) or white; inside, the target
+// (colour picture, then the text); on the edge, black. So the picture is
+// stretched once per pixel, from the bitmap its class shows, the text is drawn
+// once over both, and the edges (and, inside-only, the outside) are put back
+// where the text touched them. A key-coloured text passes as it would through
+// the layers: a grey-layer pixel can equal the inside key only where the text
+// covers it fully, and there the target holds the same colour.
 void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
                  const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
                  const TextTag &textTag, bool drawOutline, ComposeScratch *scratch)
@@ -171,21 +303,32 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         target.convertTo(QImage::Format_RGB32);
 
     ComposeScratch local;
-    ComposeScratch &layers = scratch ? *scratch : local;
-    QImage &grey = Layer(layers.greyLayer, W, H);
-    QImage &key = Layer(layers.keyLayer, W, H);
-    if (grey.isNull() || key.isNull())
+    QImage &mask = MaskLayer(scratch ? scratch->mask : local.mask, W, H);
+    if (mask.isNull())
         return;
+    mask.fill(kClassOutside);
+    if (outline.PointCount() > 0)
+        PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
+                     Grey(kClassInside));
 
-    FillSolid(grey, kColourWhite);
-    DrawPicture(target, grey, mapping, picture);
-    DrawOutlineMask(key, mapping, insideOnly ? kOutsideKeyInsideOnly : kOutsideKey, kInsideKey, drawOutline, outline);
+    QRect dst, src;
+    if (picture.hasContent)
+        PictureRects(mapping, picture, dst, src);
+    ComposeRows(target, mask, picture, dst, src, insideOnly);
+
     if (textShown) {
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;
-        DrawTextTag(grey, textTag, mapping, textRaster, alpha);
-        DrawTextTag(target, textTag, mapping, textRaster, alpha);
+        const TextPlan plan = PlanText(textTag, mapping, textRaster, alpha);
+        if (plan.visible) {
+            {
+                QPainter painter(&target);
+                DrawText(painter, plan.world, textTag.text, plan.font, textTag.colour);
+            }
+            const QRect touched = TextDeviceRect(plan, textTag.text, QRect(0, 0, W, H));
+            if (!touched.isEmpty())
+                RestoreClasses(target, mask, touched, insideOnly);
+        }
     }
-    MergeLayers(target, grey, key, insideOnly);
 }
 
 void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const WorldRect &bounds, float handleHalfSize,

@@ -14,18 +14,13 @@ class QPainter;
 
 namespace vormica::render {
 
-// Scratch layers a caller may keep between compositions (the view keeps one);
-// ComposeSkin then reuses them while the window keeps its size. Reusing them
+// Scratch memory a caller may keep between compositions (the view keeps one):
+// ComposeSkin then reuses it while the window keeps its size. Reusing it
 // changes no result. Without one, ComposeSkin makes and releases its own.
 class ComposeScratch {
 public:
-    QImage greyLayer;
-    QImage keyLayer;
-    void Release()
-    {
-        greyLayer = QImage();
-        keyLayer = QImage();
-    }
+    QImage mask; // the outline's class of every window pixel
+    void Release() { mask = QImage(); }
 };
 
 // Composes the skin as `mapping` shows it into `target`, which the caller has
