@@ -20,7 +20,8 @@ CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("icon128"));
-    picture->setPixmap(artwork::DialogPicture(64, devicePixelRatioF()));
+    // The application icon, drawn from its SVG at the screen's pixel ratio.
+    picture->setPixmap(artwork::AppIcon().pixmap(QSize(48, 48), devicePixelRatioF()));
     picture->setAlignment(Qt::AlignTop);
 
     version_ = new QLabel(LoadLocalizedString(str::kVersionLine), this);
