@@ -316,6 +316,26 @@ public:
     }
 };
 
+// With VORMICA_BENCH_SNAPSHOTS naming a folder, the composed window and skin
+// raster are saved there, to look at what is being timed.
+void SaveSnapshots()
+{
+    const QString folder = qEnvironmentVariable("VORMICA_BENCH_SNAPSHOTS");
+    if (folder.isEmpty())
+        return;
+    const TextInputs &text = Text();
+    QImage window = CreateRaster(kWindowWidth, kWindowHeight);
+    FillSolid(window, kBackground);
+    const ViewMapping mapping = WindowMapping();
+    ComposeSkin(window, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag, true);
+    {
+        QPainter painter(&window);
+        DrawSelectionFrame(painter, mapping, Picture12mpAt30().WorldBounds(), 5.0f,
+                           Picture12mpAt30().RotationHandlePoint(), false);
+    }
+    window.save(folder + "/compose_window_1080p.png");
+}
+
 void PrintRatios(const RatioReporter &reporter)
 {
     struct Goal {
@@ -383,6 +403,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    SaveSnapshots();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -22,14 +21,23 @@ bool PluginInstalled(const QByteArray &format)
     return formats.contains(format);
 }
 
+// Little-endian fields of a header whose length the caller has checked.
+uint32_t ReadLe(const QByteArray &bytes, int offset, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes.at(offset + i));
+    return value;
+}
+
 uint32_t ReadLe32(const QByteArray &bytes, int offset)
 {
-    return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
+    return ReadLe(bytes, offset, 4);
 }
 
 uint16_t ReadLe16(const QByteArray &bytes, int offset)
 {
-    return qFromLittleEndian<uint16_t>(bytes.constData() + offset);
+    return static_cast<uint16_t>(ReadLe(bytes, offset, 2));
 }
 
 // An uncompressed BMP must hold all its rows; Qt's reader would accept a short
