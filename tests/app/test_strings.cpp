@@ -26,11 +26,23 @@ const QByteArray kEnglishFixture = "# English\n"
                                    "2\tTwo\n"
                                    "3\tThree\n"
                                    "5\t\n"
-                                   "32801\t&File\n";
+                                   "32801\t&File\n"
+                                   "57345\tFor Help, press F1\n"
+                                   "61443\tUntitled\n"
+                                   "61699\tSave changes to %1?\n"
+                                   "61700\tEnglish only\n";
 const QByteArray kGermanFixture = "1\tEins\n"
                                   "2\t\n" // empty: English is shown
                                   "32801\t&Datei\n"
-                                  "7\tSieben\n"; // only in German
+                                  "7\tSieben\n" // only in German
+                                  "57345\tHilfe mit F1\n";
+// The framework's texts in German. Program ids slipped in here must never be
+// shown: a program string falls back to English only.
+const QByteArray kGermanFrameworkFixture = "3\tDrei\n"
+                                           "4\tVier\n"
+                                           "57345\tF1 drücken\n"
+                                           "61443\tUnbenannt\n"
+                                           "61699\t\n"; // empty: English is shown
 const QByteArray kAbsentMarker = "<absent>";
 
 } // namespace
@@ -95,6 +107,7 @@ private slots:
         QCOMPARE(StringTables::FileName(0x0409), QStringLiteral("strings_0409.txt"));
         QCOMPARE(StringTables::FileName(0x040A), QStringLiteral("strings_040A.txt"));
         QCOMPARE(StringTables::FileName(0x041D), QStringLiteral("strings_041D.txt"));
+        QCOMPARE(StringTables::FrameworkFileName(0x040A), QStringLiteral("framework_040A.txt"));
     }
 
     void fallback_data()
@@ -118,6 +131,16 @@ private slots:
         QTest::newRow("no English table, in the language") << false << 0x0407u << 1 << "Eins";
         QTest::newRow("no English table, missing") << false << 0x0407u << 3 << "";
         QTest::newRow("no English table, empty") << false << 0x0407u << 2 << "";
+        QTest::newRow("framework id from the framework table") << true << 0x0407u << 61443 << "Unbenannt";
+        QTest::newRow("program table before the framework table")
+            << true << 0x0407u << 57345 << "Hilfe mit F1";
+        QTest::newRow("empty in the framework table") << true << 0x0407u << 61699 << "Save changes to %1?";
+        QTest::newRow("missing in the framework table") << true << 0x0407u << 61700 << "English only";
+        QTest::newRow("framework table ignores a program id") << true << 0x0407u << 3 << "Three";
+        QTest::newRow("language without a table, framework id") << true << 0x0804u << 61443 << "Untitled";
+        QTest::newRow("English itself, framework id") << true << 0x0409u << 61443 << "Untitled";
+        QTest::newRow("no English table, framework id") << false << 0x0407u << 61443 << "Unbenannt";
+        QTest::newRow("no English table, framework id missing") << false << 0x0407u << 61700 << "";
     }
 
     void fallback()
@@ -131,10 +154,12 @@ private slots:
         if (withEnglish)
             QVERIFY(WriteFile(dir.filePath(QStringLiteral("strings_0409.txt")), kEnglishFixture));
         QVERIFY(WriteFile(dir.filePath(QStringLiteral("strings_0407.txt")), kGermanFixture));
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("framework_0407.txt")), kGermanFrameworkFixture));
 
         StringTables tables(dir.path());
         QCOMPARE(tables.Lookup(id, lcid), expected);
         QCOMPARE(tables.Table(0x0804), nullptr);
+        QCOMPARE(tables.FrameworkTable(0x0804), nullptr);
     }
 
     // A table is read once and kept: later changes to the file do not show.
@@ -163,8 +188,25 @@ private slots:
         QTest::newRow("German View") << 0x0407 << str::kMenuView << "&Ansicht";
         QTest::newRow("German Image") << 0x0407 << str::kMenuImage << "Bil&d";
         QTest::newRow("German Help") << 0x0407 << str::kMenuHelp << "&Hilfe";
-        QTest::newRow("German falls back for framework text") << 0x0407 << str::kUntitled << "Untitled";
+        QTest::newRow("German idle text from the program table")
+            << 0x0407 << str::kIdleMessage << "Drücken Sie F1, um Hilfe zu erhalten";
+        QTest::newRow("German Untitled from the framework") << 0x0407 << str::kUntitled << "Unbenannt";
+        QTest::newRow("German Save As title") << 0x0407 << str::kSaveAsTitle << "Speichern unter";
+        QTest::newRow("German All Files filter") << 0x0407 << str::kAllFilesFilter << "Alle Dateien (*.*)";
+        QTest::newRow("German save prompt keeps %1")
+            << 0x0407 << str::kAskToSave << "Änderungen an %1 speichern?";
+        QTest::newRow("German range keeps %1 and %2")
+            << 0x0407 << str::kEnterNumberRange << "Geben Sie eine Zahl zwischen %1 und %2 ein.";
+        QTest::newRow("Russian open failure")
+            << 0x0419 << str::kFailedToOpenDoc << "Не удалось открыть документ.";
+        QTest::newRow("Japanese Untitled") << 0x0411 << str::kUntitled << "無題";
+        QTest::newRow("English Untitled") << 0x0409 << str::kUntitled << "Untitled";
         QTest::newRow("Simplified Chinese has no table") << 0x0804 << str::kMenuFile << "&File";
+        QTest::newRow("Simplified Chinese Untitled") << 0x0804 << str::kUntitled << "Untitled";
+        QTest::newRow("Simplified Chinese range")
+            << 0x0804 << str::kEnterNumberRange << "Please enter a number between %1 and %2.";
+        QTest::newRow("Simplified Chinese file format")
+            << 0x0804 << str::kUnexpectedFileFormat << "Unexpected file format.";
         QTest::newRow("Korean has no table") << 0x0412 << str::kOk << "OK";
         QTest::newRow("id in no table") << 0x0407 << str::kStartupFailed << "";
     }
@@ -179,7 +221,9 @@ private slots:
     }
 
     // Every embedded table is named after a language and holds no id that
-    // English lacks (a mistyped id would never be asked for).
+    // English lacks (a mistyped id would never be asked for). A framework
+    // table belongs to a language with a program table and holds framework
+    // ids only: anything else in it would never be shown.
     void embeddedTablesAreConsistent()
     {
         const QDir folder(QString::fromLatin1(StringTables::kEmbeddedFolder));
@@ -189,9 +233,16 @@ private slots:
             StringTable::Load(folder.filePath(QStringLiteral("strings_0409.txt")));
         QVERIFY(english && english->Size() > 0);
 
-        const QRegularExpression namePattern(QStringLiteral("^strings_([0-9A-F]{4})\\.txt$"));
+        const QRegularExpression namePattern(QStringLiteral("^(strings|framework)_([0-9A-F]{4})\\.txt$"));
+        bool anyFramework = false;
         for (const QString &file : files) {
-            QVERIFY2(namePattern.match(file).hasMatch(), qPrintable(file));
+            const QRegularExpressionMatch name = namePattern.match(file);
+            QVERIFY2(name.hasMatch(), qPrintable(file));
+            const bool framework = name.captured(1) == QLatin1String("framework");
+            anyFramework = anyFramework || framework;
+            if (framework)
+                QVERIFY2(files.contains(QStringLiteral("strings_%1.txt").arg(name.captured(2))),
+                         qPrintable(file));
             QFile in(folder.filePath(file));
             QVERIFY(in.open(QIODevice::ReadOnly));
             int lineNumber = 0;
@@ -209,8 +260,11 @@ private slots:
                     qPrintable(QStringLiteral("%1:%2 is not an id and a text").arg(file).arg(lineNumber)));
                 QVERIFY2(english->Find(id).has_value(),
                          qPrintable(QStringLiteral("%1: id %2 is not in English").arg(file).arg(id)));
+                QVERIFY2(!framework || id >= StringTables::kFirstFrameworkId,
+                         qPrintable(QStringLiteral("%1: id %2 is not a framework id").arg(file).arg(id)));
             }
         }
+        QVERIFY(anyFramework);
     }
 };
 

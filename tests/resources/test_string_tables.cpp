@@ -1,6 +1,8 @@
 // Checks the shipped string tables as data: every table parses, US English
 // holds every text the program asks for, and each translation keeps the ids,
-// placeholders, filter patterns and mnemonics the code relies on.
+// placeholders, filter patterns and mnemonics the code relies on. The
+// framework tables (framework_XXXX.txt) carry, per translated language, the
+// framework texts its program table leaves out, and nothing else.
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +37,12 @@ const QList<QPair<const char *, QList<int>>> kMenus = {
     {"help", {32827, 32828}},
 };
 
+// The framework's strings start here; lower ids are the program's own.
+constexpr int kFirstFrameworkId = 57344;
+
 struct Table {
     QHash<int, QString> strings;
+    QHash<int, QString> englishNotes; // the "# en:" line right above an entry
     QStringList problems;
 };
 
@@ -68,10 +74,11 @@ QString unescape(const QString &raw, bool *ok)
     return out;
 }
 
-Table loadTable(const QString &lcid)
+// kind: "strings" for a program table, "framework" for a framework table.
+Table loadTable(const QString &lcid, const QString &kind = QStringLiteral("strings"))
 {
     Table table;
-    QFile file(kStringsDir + QStringLiteral("/strings_%1.txt").arg(lcid));
+    QFile file(kStringsDir + QStringLiteral("/%1_%2.txt").arg(kind, lcid));
     if (!file.open(QIODevice::ReadOnly)) {
         table.problems << QStringLiteral("cannot open %1").arg(file.fileName());
         return table;
@@ -109,6 +116,11 @@ Table loadTable(const QString &lcid)
         if (value.isEmpty() || value.trimmed() != value)
             table.problems << where + QStringLiteral(": empty text or blanks at an end");
         table.strings.insert(id, value);
+        static const QLatin1String enNote("# en: ");
+        if (n > 0 && lines[n - 1].startsWith(enNote)) {
+            bool noteOk = true;
+            table.englishNotes.insert(id, unescape(lines[n - 1].mid(enNote.size()), &noteOk));
+        }
     }
     return table;
 }
@@ -127,6 +139,29 @@ QSet<int> requiredTranslatedIds()
             ids.insert(it.key());
     }
     return ids;
+}
+
+// The English framework ids that a language's program table leaves out: its
+// framework table must hold exactly these.
+QSet<int> requiredFrameworkIds(const Table &program)
+{
+    QSet<int> ids;
+    for (auto it = english().strings.cbegin(); it != english().strings.cend(); ++it) {
+        if (it.key() >= kFirstFrameworkId && !program.strings.contains(it.key()))
+            ids.insert(it.key());
+    }
+    return ids;
+}
+
+// File patterns in parentheses, such as "(*.*)": the file dialogs match by them.
+QStringList filePatterns(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("\\([^()]*\\*[^()]*\\)"));
+    QStringList found;
+    for (auto it = re.globalMatch(s); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
 }
 
 QStringList placeholders(const QString &s)
@@ -181,6 +216,12 @@ private slots:
     void menuMnemonics_data();
     void menuMnemonics();
     void germanMenuBar();
+    void frameworkTablesOfTheTranslations();
+    void frameworkTableHoldsExactlyItsIds_data();
+    void frameworkTableHoldsExactlyItsIds();
+    void frameworkTableKeepsStructure_data();
+    void frameworkTableKeepsStructure();
+    void germanFrameworkTexts();
 };
 
 void TestStringTables::onlyTheSeventeenTables()
@@ -190,7 +231,8 @@ void TestStringTables::onlyTheSeventeenTables()
         expected << QStringLiteral("strings_%1.txt").arg(lcid);
     expected << QStringLiteral("strings_0409.txt");
     expected.sort();
-    QStringList present = QDir(kStringsDir).entryList(QDir::Files, QDir::Name);
+    QStringList present =
+        QDir(kStringsDir).entryList(QStringList{QStringLiteral("strings_*")}, QDir::Files, QDir::Name);
     present.sort();
     QCOMPARE(present, expected);
 }
@@ -198,15 +240,19 @@ void TestStringTables::onlyTheSeventeenTables()
 void TestStringTables::tableParses_data()
 {
     QTest::addColumn<QString>("lcid");
-    QTest::newRow("0409") << QStringLiteral("0409");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("0409") << QStringLiteral("0409") << QStringLiteral("strings");
     for (const QString &lcid : kTranslations)
-        QTest::newRow(qPrintable(lcid)) << lcid;
+        QTest::newRow(qPrintable(lcid)) << lcid << QStringLiteral("strings");
+    for (const QString &lcid : kTranslations)
+        QTest::newRow(qPrintable(QStringLiteral("framework ") + lcid)) << lcid << QStringLiteral("framework");
 }
 
 void TestStringTables::tableParses()
 {
     QFETCH(QString, lcid);
-    const Table table = loadTable(lcid);
+    QFETCH(QString, kind);
+    const Table table = loadTable(lcid, kind);
     QVERIFY2(table.problems.isEmpty(), qPrintable(table.problems.join(u'\n')));
     QVERIFY(!table.strings.isEmpty());
 }
@@ -423,6 +469,82 @@ void TestStringTables::germanMenuBar()
     QCOMPARE(bar,
              QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Ansicht"),
                           QStringLiteral("Bil&d"), QStringLiteral("&Hilfe")}));
+}
+
+void TestStringTables::frameworkTablesOfTheTranslations()
+{
+    QStringList expected;
+    for (const QString &lcid : kTranslations)
+        expected << QStringLiteral("framework_%1.txt").arg(lcid);
+    expected.sort();
+    QStringList present =
+        QDir(kStringsDir).entryList(QStringList{QStringLiteral("framework_*")}, QDir::Files, QDir::Name);
+    present.sort();
+    QCOMPARE(present, expected);
+}
+
+void TestStringTables::frameworkTableHoldsExactlyItsIds_data()
+{
+    translationHoldsExactlyItsIds_data();
+}
+
+// Every framework text the program table leaves out is there, and nothing
+// else: a program id or an id English lacks would never be shown.
+void TestStringTables::frameworkTableHoldsExactlyItsIds()
+{
+    QFETCH(QString, lcid);
+    const Table program = loadTable(lcid);
+    const Table framework = loadTable(lcid, QStringLiteral("framework"));
+    const QSet<int> required = requiredFrameworkIds(program);
+    QVERIFY(!required.isEmpty());
+    const QSet<int> present(framework.strings.keyBegin(), framework.strings.keyEnd());
+
+    QList<int> missing = (required - present).values();
+    QList<int> extra = (present - required).values();
+    std::sort(missing.begin(), missing.end());
+    std::sort(extra.begin(), extra.end());
+    QCOMPARE(missing, QList<int>());
+    QCOMPARE(extra, QList<int>());
+}
+
+void TestStringTables::frameworkTableKeepsStructure_data()
+{
+    translationHoldsExactlyItsIds_data();
+}
+
+// What the code fills in or matches by survives translation; each entry shows
+// the current English text above it, and a sentence is really translated.
+void TestStringTables::frameworkTableKeepsStructure()
+{
+    QFETCH(QString, lcid);
+    const Table table = loadTable(lcid, QStringLiteral("framework"));
+    QVERIFY(!table.strings.isEmpty());
+    for (auto it = table.strings.cbegin(); it != table.strings.cend(); ++it) {
+        const int id = it.key();
+        const QString &text = it.value();
+        const QString en = english().strings.value(id);
+        const QByteArray where = QStringLiteral("id %1: %2").arg(id).arg(text).toUtf8();
+
+        QVERIFY2(placeholders(text) == placeholders(en), where.constData());
+        QVERIFY2(filePatterns(text) == filePatterns(en), where.constData());
+        QVERIFY2(text.count(u'\n') == en.count(u'\n'), where.constData());
+        QVERIFY2(mnemonics(text).isEmpty(), where.constData());
+        QVERIFY2(table.englishNotes.value(id) == en,
+                 qPrintable(QStringLiteral("id %1: '# en:' line does not match English").arg(id)));
+        if (en.count(u' ') >= 2)
+            QVERIFY2(text != en, qPrintable(QStringLiteral("id %1 is the English text").arg(id)));
+    }
+}
+
+// The wording German users know from their desktop's standard dialogs.
+void TestStringTables::germanFrameworkTexts()
+{
+    const Table table = loadTable(QStringLiteral("0407"), QStringLiteral("framework"));
+    QCOMPARE(table.strings.value(61440), QStringLiteral("Öffnen"));
+    QCOMPARE(table.strings.value(61441), QStringLiteral("Speichern unter"));
+    QCOMPARE(table.strings.value(61442), QStringLiteral("Alle Dateien (*.*)"));
+    QCOMPARE(table.strings.value(61443), QStringLiteral("Unbenannt"));
+    QCOMPARE(table.strings.value(61699), QStringLiteral("Änderungen an %1 speichern?"));
 }
 
 QTEST_GUILESS_MAIN(TestStringTables)
