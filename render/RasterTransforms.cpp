@@ -20,17 +20,21 @@ namespace {
 constexpr uint32_t kAlphaOpaque = 0xFF000000u;
 constexpr int64_t kOne = int64_t(1) << 32; // 32.32 fixed point
 constexpr int64_t kHalf = kOne / 2;
+constexpr int64_t kWeightHalfStep = int64_t(1) << 24; // half of 1/128 in 32.32
 
-// Bilinear blend of four pixels with 8-bit weights, channel by channel: first
-// down the columns, (top × (256 − wy) + bottom × wy) / 256, then across.
+// Bilinear blend of four pixels with 7-bit weights (0 to 127 of 128),
+// channel by channel: first down the columns, top + (bottom − top) × wy / 128
+// rounded down, then across in the same way. 128 steps between two pixels are
+// finer than the eye can tell, and keep every product within 16 bits.
 inline uint32_t Lerp(uint32_t x, uint32_t y, uint32_t w)
 {
-    const uint32_t iw = 256 - w;
-    uint32_t rb = (x & 0x00FF00FFu) * iw + (y & 0x00FF00FFu) * w;
-    rb = (rb >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * iw + ((y >> 8) & 0x00FF00FFu) * w;
-    ag &= 0xFF00FF00u;
-    return ag | rb;
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((x >> shift) & 0xFF);
+        const int b = static_cast<int>((y >> shift) & 0xFF);
+        result |= static_cast<uint32_t>(a + (((b - a) * static_cast<int>(w)) >> 7)) << shift;
+    }
+    return result;
 }
 
 inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t wx, uint32_t wy)
@@ -55,26 +59,55 @@ inline uint32_t BilinearPair(const uint32_t *top, qsizetype stride, uint32_t wx,
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top)), zero);
     const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top + stride)), zero);
-    const __m128i vy = _mm_set1_epi16(static_cast<short>(wy));
-    const __m128i ivy = _mm_set1_epi16(static_cast<short>(256 - wy));
     // Left pixel in the low four lanes, right pixel in the high four.
-    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, ivy), _mm_mullo_epi16(b, vy)), 8);
+    const __m128i vy = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i v = _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), vy), 7));
     const __m128i right = _mm_unpackhi_epi64(v, v);
     const __m128i vx = _mm_set1_epi16(static_cast<short>(wx));
-    const __m128i ivx = _mm_set1_epi16(static_cast<short>(256 - wx));
-    const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, ivx), _mm_mullo_epi16(right, vx)), 8);
+    const __m128i h = _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), vx), 7));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+}
+// Two output pixels at once, A from the pairs at `a` and B from those at `b`,
+// sharing the steps across: half the work of two BilinearPair calls.
+inline void BilinearTwo(const uint32_t *a, const uint32_t *b, qsizetype stride, uint32_t wxA, uint32_t wyA,
+                        uint32_t wxB, uint32_t wyB, uint32_t *out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a)), zero);
+    const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + stride)), zero);
+    const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(b)), zero);
+    const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + stride)), zero);
+    const __m128i weights = _mm_cvtsi32_si128(static_cast<int>(wyA | (wyB << 16)));
+    // Lanes A A A A B B B B.
+    const __m128i wy = _mm_shuffle_epi32(_mm_unpacklo_epi16(weights, weights), 0x50);
+    const __m128i vyA = _mm_unpacklo_epi64(wy, wy), vyB = _mm_unpackhi_epi64(wy, wy);
+    const __m128i va = _mm_add_epi16(ta, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(ba, ta), vyA), 7));
+    const __m128i vb = _mm_add_epi16(tb, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bb, tb), vyB), 7));
+    const __m128i left = _mm_unpacklo_epi64(va, vb), right = _mm_unpackhi_epi64(va, vb);
+    const __m128i wxs = _mm_cvtsi32_si128(static_cast<int>(wxA | (wxB << 16)));
+    const __m128i vx = _mm_shuffle_epi32(_mm_unpacklo_epi16(wxs, wxs), 0x50);
+    const __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), vx), 7));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kAlphaOpaque));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_or_si128(_mm_packus_epi16(h, h), opaque));
 }
 #else
 inline uint32_t BilinearPair(const uint32_t *top, qsizetype stride, uint32_t wx, uint32_t wy)
 {
     return Bilinear(top[0], top[1], top[stride], top[stride + 1], wx, wy);
 }
+
+inline void BilinearTwo(const uint32_t *a, const uint32_t *b, qsizetype stride, uint32_t wxA, uint32_t wyA,
+                        uint32_t wxB, uint32_t wyB, uint32_t *out)
+{
+    out[0] = BilinearPair(a, stride, wxA, wyA) | kAlphaOpaque;
+    out[1] = BilinearPair(b, stride, wxB, wyB) | kAlphaOpaque;
+}
 #endif
 
+// The 7-bit weight of a 32.32 fixed-point position.
 inline uint32_t Weight(int64_t fixed)
 {
-    return static_cast<uint32_t>((fixed >> 24) & 0xFF);
+    return static_cast<uint32_t>((fixed >> 25) & 0x7F);
 }
 
 // Sample coordinates along one destination row, in source pixel indices (the
@@ -176,9 +209,11 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
             RowWalk &walk = plan.walk;
             // Source position of the centre of destination pixel (0, y), as a sample index.
             const double cy = y + 0.5;
-            walk.s0 = toFixed(m11 * 0.5 + m21 * cy + dx - 0.5);
+            // Half a weight step added: positions round to the nearest 1/128,
+            // so a quarter turn, whose sines are a hair off, copies exactly.
+            walk.s0 = toFixed(m11 * 0.5 + m21 * cy + dx - 0.5) + kWeightHalfStep;
             walk.ds = toFixed(m11);
-            walk.t0 = toFixed(m12 * 0.5 + m22 * cy + dy - 0.5);
+            walk.t0 = toFixed(m12 * 0.5 + m22 * cy + dy - 0.5) + kWeightHalfStep;
             walk.dt = toFixed(m12);
             const auto covered = [&](int x) {
                 const int64_t s = walk.S(x), t = walk.T(x);
@@ -233,9 +268,13 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                 int64_t s = plan.walk.S(x0), t = plan.walk.T(x0);
                 const int64_t ds = plan.walk.ds, dt = plan.walk.dt;
                 const int64_t aheadS = ds * kTileColumns, aheadT = dt * kTileColumns;
-                for (int x = x0; x < x1; ++x) {
+                int x = x0;
+                for (; x + 1 < x1; x += 2) {
+                    const int64_t s1 = s + ds, t1 = t + dt;
                     const uint32_t *p =
                         bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
+                    const uint32_t *p1 =
+                        bits + stride * static_cast<qsizetype>(t1 >> 32) + static_cast<qsizetype>(s1 >> 32);
                     const int64_t ps = s + aheadS, pt = t + aheadT;
                     if (ps >= 0 && ps < sInnerHi && pt >= 0 && pt < tInnerHi) {
                         const uint32_t *q =
@@ -243,6 +282,13 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                         Prefetch(q);
                         Prefetch(q + stride);
                     }
+                    BilinearTwo(p, p1, stride, Weight(s), Weight(t), Weight(s1), Weight(t1), out + x);
+                    s = s1 + ds;
+                    t = t1 + dt;
+                }
+                for (; x < x1; ++x) {
+                    const uint32_t *p =
+                        bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
                     out[x] = BilinearPair(p, stride, Weight(s), Weight(t)) | kAlphaOpaque;
                     s += ds;
                     t += dt;

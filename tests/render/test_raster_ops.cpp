@@ -50,6 +50,9 @@ private slots:
     void rasterSizeLimit_data();
     void rasterSizeLimit();
     void transformedCopyIdentityAndShift();
+    void quarterTurnsAreExact_data();
+    void quarterTurnsAreExact();
+    void turnBlendsBetweenPixels();
     void greyCopyFormula_data();
     void greyCopyFormula();
     void lineIsAliased();
@@ -261,6 +264,56 @@ void TestRasterOps::transformedCopyIdentityAndShift()
     QCOMPARE(At(shifted, 1, 3), kColourWhite);
     QCOMPARE(At(shifted, 7, 7), kColourWhite);
     QCOMPARE(Count(shifted, kColourWhite), 64 - 20);
+}
+
+void TestRasterOps::quarterTurnsAreExact_data()
+{
+    QTest::addColumn<float>("degrees");
+    QTest::addColumn<int>("qtDegrees"); // Qt turns clockwise on the screen
+    QTest::newRow("0") << 0.0f << 0;
+    QTest::newRow("90 counter-clockwise") << 90.0f << -90;
+    QTest::newRow("180") << 180.0f << 180;
+    QTest::newRow("270") << 270.0f << 90;
+    QTest::newRow("-90") << -90.0f << 90;
+}
+
+void TestRasterOps::quarterTurnsAreExact()
+{
+    QFETCH(float, degrees);
+    QFETCH(int, qtDegrees);
+    QImage src = CreateRaster(37, 23);
+    uint32_t seed = 7;
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            src.setPixel(x, y, seed | 0xFF000000u);
+        }
+    const QImage turned = RotateRaster(src, degrees * 0.01745329238474369f, kOutsideKey);
+    const QImage expected = src.transformed(QTransform().rotate(qtDegrees));
+    QCOMPARE(turned.size(), expected.size());
+    QCOMPARE(turned, expected.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestRasterOps::turnBlendsBetweenPixels()
+{
+    // Black and white columns turned slightly: the pixels in between are
+    // blends, the corners outside the picture the fill colour exactly.
+    QImage src = CreateRaster(40, 40);
+    for (int x = 0; x < 40; ++x)
+        FillSolid(src, QRect(x, 0, 1, 40), x < 20 ? kColourBlack : kColourWhite);
+    const QImage turned = RotateRaster(src, 10 * 0.01745329238474369f, kOutsideKey);
+    QCOMPARE(At(turned, 0, 0), kOutsideKey);
+    QCOMPARE(At(turned, turned.width() - 1, turned.height() - 1), kOutsideKey);
+    int between = 0;
+    for (int x = 0; x < turned.width(); ++x) {
+        const QRgb p = turned.pixel(x, turned.height() / 2);
+        if (QRgbToColorRef(p) == kOutsideKey)
+            continue;
+        const int grey = qRed(p);
+        QCOMPARE(qGreen(p), grey); // the fill colour never bleeds into the picture
+        between += grey > 10 && grey < 245 ? 1 : 0;
+    }
+    QVERIFY(between >= 1 && between <= 3);
 }
 
 void TestRasterOps::greyCopyFormula_data()
