@@ -1,0 +1,6 @@
+#include "fuzz/DesignReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return vormica::fuzz::FuzzDesignReader(data, size);
+}
