@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+
 #include <cmath>
 
 namespace vormica::bench {

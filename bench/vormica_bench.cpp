@@ -14,11 +14,14 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,13 +160,15 @@ void paint_cached_1080p(benchmark::State &state)
     const TextInputs &text = Text();
     const ViewMapping mapping = WindowMapping();
     FillSolid(cached, kBackground);
-    ComposeSkin(cached, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag, true);
+    ComposeSkin(cached, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag,
+                true);
     QImage surface = CreateRaster(kWindowWidth, kWindowHeight);
     const PlacedRaster &picture = Picture12mpAt30();
     for (auto _ : state) {
         QPainter painter(&surface);
         painter.drawImage(0, 0, cached);
-        DrawSelectionFrame(painter, mapping, picture.WorldBounds(), 5.0f, picture.RotationHandlePoint(), false);
+        DrawSelectionFrame(painter, mapping, picture.WorldBounds(), 5.0f, picture.RotationHandlePoint(),
+                           false);
         painter.end();
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
@@ -188,8 +193,8 @@ void compose_skin_raster_largest_paper(benchmark::State &state)
     ComposeScratch scratch;
     for (auto _ : state) {
         FillSolid(target, kBackground);
-        ComposeSkin(target, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), true, true, text.tag,
-                    true, &scratch);
+        ComposeSkin(target, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), true, true,
+                    text.tag, true, &scratch);
         benchmark::DoNotOptimize(target.constBits());
         benchmark::ClobberMemory();
     }
@@ -287,8 +292,9 @@ void prepare_picture_48mp_45(benchmark::State &state)
         state.PauseTiming();
         peak = static_cast<double>(bench::PeakResidentBytes());
         peakRise = static_cast<double>(bench::PeakResidentBytes() - before);
-        held = static_cast<double>(picture.greyBitmap.sizeInBytes() + picture.rotatedBitmap.sizeInBytes() +
-                                   picture.rotatedGreyBitmap.sizeInBytes() + picture.sourceBitmap.sizeInBytes());
+        held =
+            static_cast<double>(picture.greyBitmap.sizeInBytes() + picture.rotatedBitmap.sizeInBytes() +
+                                picture.rotatedGreyBitmap.sizeInBytes() + picture.sourceBitmap.sizeInBytes());
         state.ResumeTiming();
     }
     constexpr double kMiB = 1024.0 * 1024.0;
@@ -297,23 +303,37 @@ void prepare_picture_48mp_45(benchmark::State &state)
     state.counters["bitmaps_MiB"] = held / kMiB;
 }
 
-// Keeps each run's time per iteration for the table printed at the end.
+// Keeps each run's time per iteration for the table printed at the end: the
+// median when the run is repeated (--benchmark_repetitions), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times;
     std::map<std::string, std::map<std::string, double>> counters;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
                 continue;
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            for (const auto &[name, counter] : run.counters)
-                counters[run.run_name.function_name][name] = counter.value;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string &name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !medians.count(name))) {
+                times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+                for (const auto &[key, counter] : run.counters)
+                    counters[name][key] = counter.value;
+            }
+            if (median)
+                medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> medians;
 };
 
 // With VORMICA_BENCH_SNAPSHOTS naming a folder, the composed window and skin
@@ -327,7 +347,8 @@ void SaveSnapshots()
     QImage window = CreateRaster(kWindowWidth, kWindowHeight);
     FillSolid(window, kBackground);
     const ViewMapping mapping = WindowMapping();
-    ComposeSkin(window, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag, true);
+    ComposeSkin(window, mapping, Picture12mpAt30(), text.raster, bench::BenchOutline(), false, true, text.tag,
+                true);
     {
         QPainter painter(&window);
         DrawSelectionFrame(painter, mapping, Picture12mpAt30().WorldBounds(), 5.0f,
@@ -352,25 +373,30 @@ void PrintRatios(const RatioReporter &reporter)
         {"grey_copy_12mp", "reference_copy_12mp", 1.2},
         {"load_picture_jpeg_12mp", "reference_decode_jpeg_12mp", 1.15},
     };
-    std::printf("\n%-36s %-40s %10s %10s %7s %7s\n", "benchmark", "reference", "ms", "ref ms", "ratio",
-                "target");
+    // Wall-clock ratios carry whatever else the machine is doing; the
+    // processor-time ratios beside them are steadier on a shared machine.
+    std::printf("\n%-34s %-38s %9s %9s %7s %9s %9s %7s %7s\n", "benchmark", "reference", "ms", "ref ms",
+                "ratio", "cpu ms", "ref cpu", "ratio", "target");
     for (const Goal &g : goals) {
         const auto a = reporter.times.find(g.name);
         const auto b = reporter.times.find(g.reference);
         if (a == reporter.times.end() || b == reporter.times.end())
             continue;
-        const double ratio = a->second / b->second;
-        std::printf("%-36s %-40s %10.3f %10.3f %7.2f %7.2f %s\n", g.name, g.reference, a->second, b->second, ratio,
-                    g.target, ratio <= g.target ? "met" : "MISSED");
+        const double ratio = a->second.real / b->second.real;
+        const double cpuRatio = a->second.cpu / b->second.cpu;
+        std::printf("%-34s %-38s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f %7.2f %s\n", g.name, g.reference,
+                    a->second.real, b->second.real, ratio, a->second.cpu, b->second.cpu, cpuRatio, g.target,
+                    cpuRatio <= g.target ? "met" : "MISSED");
     }
     const auto memory = reporter.counters.find("prepare_picture_48mp_45");
     if (memory != reporter.counters.end()) {
         const auto &c = memory->second;
-        std::printf("\nPreparing the 8000 x 6000 picture at 45 degrees: peak rise %.0f MiB, process peak %.0f MiB, "
-                    "bitmaps held %.0f MiB\n",
-                    c.count("peak_rise_MiB") ? c.at("peak_rise_MiB") : 0.0,
-                    c.count("process_peak_MiB") ? c.at("process_peak_MiB") : 0.0,
-                    c.count("bitmaps_MiB") ? c.at("bitmaps_MiB") : 0.0);
+        std::printf(
+            "\nPreparing the 8000 x 6000 picture at 45 degrees: peak rise %.0f MiB, process peak %.0f MiB, "
+            "bitmaps held %.0f MiB\n",
+            c.count("peak_rise_MiB") ? c.at("peak_rise_MiB") : 0.0,
+            c.count("process_peak_MiB") ? c.at("process_peak_MiB") : 0.0,
+            c.count("bitmaps_MiB") ? c.at("bitmaps_MiB") : 0.0);
     }
     std::printf("Outline: %s\n", bench::OutlineFromCatalogue() ? "first case model of the shipped catalogue"
                                                                : "600-point stand-in");

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRgb>
+
 #include <cstdint>
 
 namespace vormica::render {

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+
 #include <algorithm>
 #include <cstring>
 
@@ -176,7 +177,8 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
     }
 
     // Enough for the largest pixel format a decoder may choose (8 bytes a pixel).
-    const int64_t megabytes = static_cast<int64_t>(declared.width()) * declared.height() * 8 / (1024 * 1024) + 1;
+    const int64_t megabytes =
+        static_cast<int64_t>(declared.width()) * declared.height() * 8 / (1024 * 1024) + 1;
     AllocationLimitScope limit(static_cast<int>(megabytes));
 
     QImage image;

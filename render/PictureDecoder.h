@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::render {
@@ -22,12 +23,12 @@ public:
 
     enum class Status {
         Ok,
-        Unreadable,      // the file cannot be read
-        UnknownFormat,   // not a format on the allow-list (or its plugin is missing)
-        NoSize,          // the header declares no usable size
-        TooLarge,        // over kMaxPixels or kMaxRotatedBytes
-        Truncated,       // the pixel data ends early
-        DecodeFailed,    // the decoder gave no image
+        Unreadable,    // the file cannot be read
+        UnknownFormat, // not a format on the allow-list (or its plugin is missing)
+        NoSize,        // the header declares no usable size
+        TooLarge,      // over kMaxPixels or kMaxRotatedBytes
+        Truncated,     // the pixel data ends early
+        DecodeFailed,  // the decoder gave no image
     };
 
     // "bmp", "jpeg", "png", "gif", "webp", "tiff", or empty when the bytes

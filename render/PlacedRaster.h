@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::render {
@@ -20,7 +21,7 @@ class PlacedRaster {
 public:
     int32_t hasContent = 0;
     int32_t rotationDirty = 1;
-    int32_t width = 0;  // current raster: rotated once prepared, source right after loading
+    int32_t width = 0; // current raster: rotated once prepared, source right after loading
     int32_t height = 0;
     Placement placement;
     int32_t restorePending = 0;

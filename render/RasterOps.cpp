@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,8 +26,8 @@ bool IsRaster(const QImage &image)
 
 } // namespace
 
-void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength, int srcStart,
-                          int srcLength, int srcLimit)
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength,
+                          int srcStart, int srcLength, int srcLimit)
 {
     out.resize(static_cast<size_t>(std::max(0, last - first)));
     if (dstLength <= 0 || srcLimit <= 0)
@@ -38,8 +39,8 @@ void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstSta
                    static_cast<__int128>(step) * (static_cast<int64_t>(first) - dstStart);
     for (int i = first; i < last; ++i) {
         const __int128 index = pos >> 32;
-        out[static_cast<size_t>(i - first)] =
-            static_cast<int>(index < 0 ? 0 : (index >= srcLimit ? srcLimit - 1 : static_cast<int64_t>(index)));
+        out[static_cast<size_t>(i - first)] = static_cast<int>(
+            index < 0 ? 0 : (index >= srcLimit ? srcLimit - 1 : static_cast<int64_t>(index)));
         pos += step;
     }
 }
@@ -86,8 +87,8 @@ void CopyRaster(QImage &dst, QPoint dstTopLeft, const QImage &src, const QRect &
         return;
     s.translate(clipped.topLeft() - d.topLeft());
     for (int row = 0; row < clipped.height(); ++row)
-        std::memmove(PixelRow(dst, clipped.top() + row) + clipped.left(), PixelRow(src, s.top() + row) + s.left(),
-                     static_cast<size_t>(clipped.width()) * 4);
+        std::memmove(PixelRow(dst, clipped.top() + row) + clipped.left(),
+                     PixelRow(src, s.top() + row) + s.left(), static_cast<size_t>(clipped.width()) * 4);
 }
 
 void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const QRect &srcRect)
@@ -101,11 +102,11 @@ void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const Q
         return;
 
     std::vector<int> columns;
-    NearestSourceIndices(columns, clipped.left(), clipped.right() + 1, dstRect.left(), dstRect.width(), srcRect.left(),
-                   srcRect.width(), src.width());
+    NearestSourceIndices(columns, clipped.left(), clipped.right() + 1, dstRect.left(), dstRect.width(),
+                         srcRect.left(), srcRect.width(), src.width());
     std::vector<int> rows;
-    NearestSourceIndices(rows, clipped.top(), clipped.bottom() + 1, dstRect.top(), dstRect.height(), srcRect.top(),
-                   srcRect.height(), src.height());
+    NearestSourceIndices(rows, clipped.top(), clipped.bottom() + 1, dstRect.top(), dstRect.height(),
+                         srcRect.top(), srcRect.height(), src.height());
 
     const int count = clipped.width();
     const int *column = columns.data();

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,10 @@ bool RasterSizeAllowed(int64_t width, int64_t height);
 
 // Every pixel of `rect` (clipped to the raster) takes the colour.
 void FillSolid(QImage &dst, const QRect &rect, uint32_t colorRef);
-inline void FillSolid(QImage &dst, uint32_t colorRef) { FillSolid(dst, dst.rect(), colorRef); }
+inline void FillSolid(QImage &dst, uint32_t colorRef)
+{
+    FillSolid(dst, dst.rect(), colorRef);
+}
 
 // Copies `srcRect` of `src` to `dstTopLeft` unchanged, clipped to both rasters.
 void CopyRaster(QImage &dst, QPoint dstTopLeft, const QImage &src, const QRect &srcRect);
@@ -46,8 +50,8 @@ void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const Q
 // [first, last) of a span dstLength long starting at dstStart that shows
 // srcLength source pixels from srcStart: the pixel under each destination
 // pixel's centre, clamped into [0, srcLimit).
-void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength, int srcStart,
-                          int srcLength, int srcLimit);
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength,
+                          int srcStart, int srcLength, int srcLimit);
 
 // Equal-sized copy in which every source pixel not equal to the key replaces
 // the destination pixel; key pixels leave the destination as it was. Compares
@@ -76,7 +80,10 @@ void DrawText(QPainter &painter, const QTransform &world, const QString &text, c
 QSize TextExtent(const QString &text, const LogFont &font);
 
 // The pixels of one row of a Format_RGB32 raster.
-inline uint32_t *PixelRow(QImage &image, int y) { return reinterpret_cast<uint32_t *>(image.scanLine(y)); }
+inline uint32_t *PixelRow(QImage &image, int y)
+{
+    return reinterpret_cast<uint32_t *>(image.scanLine(y));
+}
 inline const uint32_t *PixelRow(const QImage &image, int y)
 {
     return reinterpret_cast<const uint32_t *>(image.constScanLine(y));

@@ -58,7 +58,8 @@ inline uint32_t BilinearPair(const uint32_t *top, qsizetype stride, uint32_t wx,
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top)), zero);
-    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top + stride)), zero);
+    const __m128i b =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top + stride)), zero);
     // Left pixel in the low four lanes, right pixel in the high four.
     const __m128i vy = _mm_set1_epi16(static_cast<short>(wy));
     const __m128i v = _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), vy), 7));
@@ -74,9 +75,11 @@ inline void BilinearTwo(const uint32_t *a, const uint32_t *b, qsizetype stride, 
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a)), zero);
-    const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + stride)), zero);
+    const __m128i ba =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + stride)), zero);
     const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(b)), zero);
-    const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + stride)), zero);
+    const __m128i bb =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + stride)), zero);
     const __m128i weights = _mm_cvtsi32_si128(static_cast<int>(wyA | (wyB << 16)));
     // Lanes A A A A B B B B.
     const __m128i wy = _mm_shuffle_epi32(_mm_unpacklo_epi16(weights, weights), 0x50);
@@ -141,8 +144,8 @@ void Estimate(double v0, double dv, double lo, double hi, double &xmin, double &
 // it lies within the estimate. Along a row each test is a pair of half-planes,
 // so the pixels that pass form one run.
 template <typename Inside>
-void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64_t tLo, int64_t tHi, Inside inside,
-          int &x0, int &x1)
+void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64_t tLo, int64_t tHi,
+          Inside inside, int &x0, int &x1)
 {
     double xmin = from;
     double xmax = to;
@@ -150,7 +153,8 @@ void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64
              static_cast<double>(sHi), xmin, xmax);
     Estimate(static_cast<double>(walk.t0), static_cast<double>(walk.dt), static_cast<double>(tLo),
              static_cast<double>(tHi), xmin, xmax);
-    int a = static_cast<int>(std::clamp(std::floor(xmin), static_cast<double>(from), static_cast<double>(to)));
+    int a =
+        static_cast<int>(std::clamp(std::floor(xmin), static_cast<double>(from), static_cast<double>(to)));
     int b = static_cast<int>(std::clamp(std::ceil(xmax), static_cast<double>(from), static_cast<double>(to)));
     while (a < b && !inside(a))
         ++a;
@@ -197,7 +201,9 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
 
     const double m11 = inverse.m11(), m21 = inverse.m21(), m12 = inverse.m12(), m22 = inverse.m22();
     const double dx = inverse.dx(), dy = inverse.dy();
-    const auto toFixed = [](double v) { return static_cast<int64_t>(std::llround(v * static_cast<double>(kOne))); };
+    const auto toFixed = [](double v) {
+        return static_cast<int64_t>(std::llround(v * static_cast<double>(kOne)));
+    };
 
     RowPlan plans[kBandRows];
     for (int band = 0; band < dh; band += kBandRows) {
@@ -277,8 +283,8 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                         bits + stride * static_cast<qsizetype>(t1 >> 32) + static_cast<qsizetype>(s1 >> 32);
                     const int64_t ps = s + aheadS, pt = t + aheadT;
                     if (ps >= 0 && ps < sInnerHi && pt >= 0 && pt < tInnerHi) {
-                        const uint32_t *q =
-                            bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32);
+                        const uint32_t *q = bits + stride * static_cast<qsizetype>(pt >> 32) +
+                                            static_cast<qsizetype>(ps >> 32);
                         Prefetch(q);
                         Prefetch(q + stride);
                     }
@@ -330,7 +336,8 @@ RotationFrame FrameFor(int w, int h, float alpha)
 
 void TransformedCopy(QImage &dst, const QImage &src, const QTransform &world)
 {
-    if (dst.isNull() || src.isNull() || dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32)
+    if (dst.isNull() || src.isNull() || dst.format() != QImage::Format_RGB32 ||
+        src.format() != QImage::Format_RGB32)
         return;
     bool invertible = false;
     const QTransform inverse = world.inverted(&invertible);

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -158,8 +159,8 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 // Writes the picture and the outline's classes into the target in one pass:
 // outside the grey picture on white (white when `insideOnly`), inside the
 // colour picture over the target's own pixels, black on the edges.
-void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture, const QRect &dst, const QRect &src,
-                 bool insideOnly)
+void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture, const QRect &dst,
+                 const QRect &src, bool insideOnly)
 {
     const int W = target.width();
     const int H = target.height();
@@ -174,12 +175,12 @@ void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture
     const QImage &any = colourOk ? colour : grey;
     QRect shown;
     std::vector<int> columns, rows;
-    if (picture.hasContent && (colourOk || greyOk) && dst.width() > 0 && dst.height() > 0 && src.width() > 0 &&
-        src.height() > 0) {
+    if (picture.hasContent && (colourOk || greyOk) && dst.width() > 0 && dst.height() > 0 &&
+        src.width() > 0 && src.height() > 0) {
         shown = dst.intersected(QRect(0, 0, W, H));
         if (!shown.isEmpty()) {
-            NearestSourceIndices(columns, shown.left(), shown.right() + 1, dst.left(), dst.width(), src.left(),
-                                 src.width(), any.width());
+            NearestSourceIndices(columns, shown.left(), shown.right() + 1, dst.left(), dst.width(),
+                                 src.left(), src.width(), any.width());
             NearestSourceIndices(rows, shown.top(), shown.bottom() + 1, dst.top(), dst.height(), src.top(),
                                  src.height(), any.height());
         }
@@ -207,15 +208,15 @@ void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture
         const int row = rows[static_cast<size_t>(y - shown.top())];
         const uint32_t *c = colourOk ? PixelRow(colour, row) : nullptr;
         const uint32_t *g = greyOk ? PixelRow(grey, row) : nullptr;
-        const int *column = columns.data() - sx0;
+        const int *column = columns.data();
         plain(0, sx0);
         for (int x = sx0; x < sx1; ++x) {
             const uint8_t k = m[x];
             if (k == kClassOutside) {
-                out[x] = insideOnly ? white : (g ? g[column[x]] | kOpaque : white);
+                out[x] = insideOnly ? white : (g ? g[column[x - sx0]] | kOpaque : white);
             } else if (k == kClassInside) {
                 if (c)
-                    out[x] = c[column[x]] | kOpaque;
+                    out[x] = c[column[x - sx0]] | kOpaque;
             } else {
                 out[x] = black;
             }
@@ -273,8 +274,8 @@ void DrawTextTag(QPainter &painter, const TextTag &textTag, const ViewMapping &m
         DrawText(painter, plan.world, textTag.text, plan.font, textTag.colour);
 }
 
-void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapping, const PlacedRaster &textRaster,
-                 float alphaRadians)
+void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapping,
+                 const PlacedRaster &textRaster, float alphaRadians)
 {
     if (target.isNull())
         return;
@@ -331,8 +332,8 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
     }
 }
 
-void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const WorldRect &bounds, float handleHalfSize,
-                        WorldPoint rotationHandle, bool cornerHandlesOnly)
+void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const WorldRect &bounds,
+                        float handleHalfSize, WorldPoint rotationHandle, bool cornerHandlesOnly)
 {
     const int32_t W = mapping.pixelRect.Width();
     const int32_t H = mapping.pixelRect.Height();

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+
 #include <cstdint>
 
 class QPainter;
@@ -31,8 +32,8 @@ public:
 // picture on white with the text, or white when `insideOnly`.
 // The picture and the text tag raster must have been prepared (PrepareForDrawing).
 void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
-                 const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly,
-                 bool textShown, const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
+                 const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
+                 const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
 
 // The steps of ComposeSkin, each usable on its own.
 // Stretches the rotated picture onto `target` and the rotated grey picture
@@ -41,8 +42,8 @@ void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, 
 // Fills `keyLayer` with `outsideColour`, draws the outline's edges with a
 // 2-pixel pen (black if `drawOutline`, else `insideKey`) and fills its inside
 // with `insideKey`, all pressed into the visible area.
-void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour,
-                     uint32_t insideKey, bool drawOutline, const OutlineShape &outline);
+void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour, uint32_t insideKey,
+                     bool drawOutline, const OutlineShape &outline);
 // Draws the text tag's text centred on the text tag raster's place, turned by
 // `alphaRadians`, its height taken from the placement.
 void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapping,

@@ -62,7 +62,8 @@ QByteArray Png(const QImage &image)
 }
 
 // A picture of one colour, prepared at the given place and angle.
-void LoadPicture(PlacedRaster &picture, const QImage &image, float x, float y, float angle = 0, float scale = 1)
+void LoadPicture(PlacedRaster &picture, const QImage &image, float x, float y, float angle = 0,
+                 float scale = 1)
 {
     QVERIFY(picture.LoadPictureFromBytes(Png(image)) == 1);
     Placement p;
@@ -112,7 +113,8 @@ struct Scene {
     QImage Compose(ComposeScratch *scratch = nullptr) const
     {
         QImage target = Solid(mapping.pixelRect.Width(), mapping.pixelRect.Height(), background);
-        ComposeSkin(target, mapping, picture, textRaster, outline, insideOnly, textShown, tag, drawOutline, scratch);
+        ComposeSkin(target, mapping, picture, textRaster, outline, insideOnly, textShown, tag, drawOutline,
+                    scratch);
         return target;
     }
 
@@ -125,8 +127,8 @@ struct Scene {
         QImage grey = Solid(w, h, kColourWhite);
         QImage key = CreateRaster(w, h);
         DrawPicture(target, grey, mapping, picture);
-        DrawOutlineMask(key, mapping, insideOnly ? kOutsideKeyInsideOnly : kOutsideKey, kInsideKey, drawOutline,
-                        outline);
+        DrawOutlineMask(key, mapping, insideOnly ? kOutsideKeyInsideOnly : kOutsideKey, kInsideKey,
+                        drawOutline, outline);
         if (textShown) {
             const float alpha = textRaster.placement.angle * kRadiansPerDegree;
             DrawTextTag(grey, tag, mapping, textRaster, alpha);
@@ -353,7 +355,8 @@ void TestCompositor::targetOfWrongSizeIsLeftAlone()
     Scene scene;
     QImage target = Solid(kW + 1, kH, kBackground);
     const QImage before = target;
-    ComposeSkin(target, scene.mapping, scene.picture, scene.textRaster, scene.outline, false, false, scene.tag, true);
+    ComposeSkin(target, scene.mapping, scene.picture, scene.textRaster, scene.outline, false, false,
+                scene.tag, true);
     QCOMPARE(target, before);
 }
 
@@ -415,7 +418,8 @@ void TestCompositor::selectionFrameHandles()
         QPainter painter(&image);
         DrawSelectionFrame(painter, Window(), bounds, 5.0f, {25, 0}, cornersOnly);
     }
-    const QPoint handles[] = {{50, 25}, {100, 25}, {150, 25}, {50, 50}, {150, 50}, {50, 75}, {100, 75}, {150, 75}};
+    const QPoint handles[] = {{50, 25},  {100, 25}, {150, 25}, {50, 50},
+                              {150, 50}, {50, 75},  {100, 75}, {150, 75}};
     for (int i = 0; i < 8; ++i) {
         const bool edgeMiddle = i == 1 || i == 3 || i == 4 || i == 6;
         const QPoint c = handles[i];
@@ -458,8 +462,8 @@ void TestCompositor::printPageRect_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("A4 at 600 dpi") << 4760 << QRect(0, 87, 4760, 2695); // 2695.0
-    QTest::newRow("rounds up") << 1000 << QRect(0, 87, 1000, 566);     // 566.176
+    QTest::newRow("A4 at 600 dpi") << 4760 << QRect(0, 87, 4760, 2695);  // 2695.0
+    QTest::newRow("rounds up") << 1000 << QRect(0, 87, 1000, 566);       // 566.176
     QTest::newRow("rounds half up") << 4800 << QRect(0, 87, 4800, 2718); // 2717.64
     QTest::newRow("zero") << 0 << QRect(0, 87, 0, 0);
 }

@@ -118,14 +118,15 @@ void TestRasterOps::windingFill_data()
     QTest::addColumn<QPoint>("outsideProbe");
     QTest::addColumn<int>("filled"); // -1: not checked
 
-    QTest::newRow("square") << QPolygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}}) << QPoint(10, 10) << QPoint(20, 20)
-                            << 100;
+    QTest::newRow("square") << QPolygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}}) << QPoint(10, 10)
+                            << QPoint(20, 20) << 100;
     // A pentagram: its middle has winding number 2, empty under even-odd.
     QTest::newRow("pentagram") << QPolygon({{20, 2}, {32, 38}, {1, 15}, {39, 15}, {8, 38}}) << QPoint(20, 20)
                                << QPoint(2, 37) << -1;
     // The same square twice round: still filled, not cancelled.
-    QTest::newRow("doubled square") << QPolygon({{4, 4}, {14, 4}, {14, 14}, {4, 14}, {4, 4}, {14, 4}, {14, 14}, {4, 14}})
-                                    << QPoint(9, 9) << QPoint(14, 9) << 100;
+    QTest::newRow("doubled square")
+        << QPolygon({{4, 4}, {14, 4}, {14, 14}, {4, 14}, {4, 4}, {14, 4}, {14, 14}, {4, 14}}) << QPoint(9, 9)
+        << QPoint(14, 9) << 100;
 }
 
 void TestRasterOps::windingFill()

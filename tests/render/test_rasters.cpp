@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
 #include <cmath>
 
 using namespace vormica::render;
@@ -123,9 +124,9 @@ QByteArray ExifRotatedJpeg(const QImage &upright)
     const QImage stored = upright.transformed(QTransform().rotate(-90));
     QByteArray jpeg = Encode(stored, "jpeg", 95);
     QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\x00", 2);                                     // one entry
+    tiff += QByteArray("\x01\x00", 2);                                          // one entry
     tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00", 12); // Orientation = 6
-    tiff += QByteArray(4, '\0');                                           // no next directory
+    tiff += QByteArray(4, '\0');                                                // no next directory
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xFF\xE1", 2);
     segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
@@ -192,14 +193,16 @@ void TestRasters::rejectedPictureLeavesRasterEmpty_data()
     // Formats Qt has plugins for but that are not on the allow-list.
     QTest::newRow("svg") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>")
                          << int(S::UnknownFormat);
-    QTest::newRow("xpm") << QByteArray("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n")
+    QTest::newRow("xpm") << QByteArray(
+                                "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n")
                          << int(S::UnknownFormat);
     QTest::newRow("ico") << Encode(Solid(4, 4, 0x0000FF), "ico") << int(S::UnknownFormat);
     const QByteArray bmp = Encode(Solid(40, 30, 0x0000FF), "bmp");
     QTest::newRow("truncated bmp") << bmp.left(bmp.size() / 2) << int(S::Truncated);
     QTest::newRow("bmp header only") << bmp.left(20) << int(S::Truncated);
     QTest::newRow("png bomb") << Png(60000, 60000, ZeroStream(8000)) << int(S::TooLarge);
-    QTest::newRow("panorama over the rotation limit") << Png(30000, 1000, ZeroStream(4000)) << int(S::TooLarge);
+    QTest::newRow("panorama over the rotation limit")
+        << Png(30000, 1000, ZeroStream(4000)) << int(S::TooLarge);
     QTest::newRow("png of zero width") << Png(0, 10, ZeroStream(100)) << int(S::NoSize);
     const QByteArray png = Encode(Solid(40, 30, 0x0000FF), "png");
     QTest::newRow("truncated png") << png.left(png.size() - 20) << int(S::DecodeFailed);
@@ -493,7 +496,8 @@ void TestRasters::cornersFollowFillColour()
     raster.SetAngle(45);
     raster.PrepareForDrawing();
     const QImage &r = raster.rotatedBitmap;
-    const QPoint corners[] = {{0, 0}, {r.width() - 1, 0}, {0, r.height() - 1}, {r.width() - 1, r.height() - 1}};
+    const QPoint corners[] = {
+        {0, 0}, {r.width() - 1, 0}, {0, r.height() - 1}, {r.width() - 1, r.height() - 1}};
     for (QPoint p : corners) {
         QCOMPARE(r.pixel(p), ColorRefToQRgb(0x00FF00));
         QCOMPARE(raster.rotatedGreyBitmap.pixel(p), ColorRefToQRgb(0x00FF00));
