@@ -47,10 +47,13 @@ int EmForCellHeight(const QFont &font, int cellHeight)
 {
     const double guess = static_cast<double>(cellHeight) / CellPerEm(font);
     int em = std::clamp(RoundToPixel(guess), 1, kMaxTextPixelHeight);
-    // Rounding of the face's metrics may put the guess one off either way.
-    while (em > 1 && CellHeightAt(font, em) > cellHeight)
+    // Rounding of the face's metrics may put the guess a little off either
+    // way; a few steps settle it (and bound the work for an odd face).
+    constexpr int kMaxSteps = 4;
+    for (int step = 0; step < kMaxSteps && em > 1 && CellHeightAt(font, em) > cellHeight; ++step)
         --em;
-    while (em < kMaxTextPixelHeight && CellHeightAt(font, em + 1) <= cellHeight)
+    for (int step = 0;
+         step < kMaxSteps && em < kMaxTextPixelHeight && CellHeightAt(font, em + 1) <= cellHeight; ++step)
         ++em;
     return em;
 }
