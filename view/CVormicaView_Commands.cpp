@@ -1,5 +1,3 @@
-#include "view/CVormicaView.h"
-
 #include "app/LocalizedStrings.h"
 #include "app/StringIds.h"
 #include "catalogue/Catalogue.h"
@@ -8,6 +6,7 @@
 #include "document/CaseAndPaper.h"
 #include "render/PictureDecoder.h"
 #include "render/PlacedRaster.h"
+#include "view/CVormicaView.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -112,7 +111,8 @@ void CVormicaView::PlaceAtDefault()
     }
     // The view's own choice of case model names the workspace; an index the
     // catalogue lacks is read as its nearest entry.
-    const document::CatalogueEntry entry = document::ClampToCatalogue(*catalogue, chosenCaseIndex, chosenPaperIndex);
+    const document::CatalogueEntry entry =
+        document::ClampToCatalogue(*catalogue, chosenCaseIndex, chosenPaperIndex);
     if (!entry.HasCase())
         return;
     render::Placement p = catalogue->TransformationPlacement(entry.caseIndex, 0, transformation);
@@ -366,7 +366,8 @@ void CVormicaView::OnScale()
         undo.undoTarget = UndoTargetOf(*document, selected);
         undo.canRedo = false;
         undo.canUndo = true;
-        selected->SetScaleAndPosition(before.x, before.y, percent->horizontal * 0.01f, percent->vertical * 0.01f);
+        selected->SetScaleAndPosition(before.x, before.y, percent->horizontal * 0.01f,
+                                      percent->vertical * 0.01f);
         MarkModified();
     }
     Redraw();

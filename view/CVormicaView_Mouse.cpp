@@ -1,8 +1,7 @@
-#include "view/CVormicaView.h"
-
 #include "document/CVormicaDoc.h"
 #include "render/PixelRounding.h"
 #include "render/PlacedRaster.h"
+#include "view/CVormicaView.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -110,12 +109,13 @@ bool HandleHit(const render::ViewMapping &mapping, render::WorldPoint handle, in
     const float ny = (handle.y - mapping.visible.bottom) / visibleHeight;
     const int hx = render::TruncateToInt(static_cast<float>(mapping.pixelRect.Width()) * nx + 0.5f);
     const int hy = render::TruncateToInt((1.0f - ny) * static_cast<float>(mapping.pixelRect.Height()) + 0.5f);
-    return hx - kHandleHitHalf < x && x < hx + kHandleHitHalf && hy - kHandleHitHalf < y && y < hy + kHandleHitHalf;
+    return hx - kHandleHitHalf < x && x < hx + kHandleHitHalf && hy - kHandleHitHalf < y &&
+           y < hy + kHandleHitHalf;
 }
 
 // The first of the nine handles of `rect` under the pointer, or -1.
-int HitHandle(const render::ViewMapping &mapping, const render::WorldRect &rect, render::WorldPoint rotationHandle,
-              int x, int y)
+int HitHandle(const render::ViewMapping &mapping, const render::WorldRect &rect,
+              render::WorldPoint rotationHandle, int x, int y)
 {
     const auto points = render::HandlePoints(rect);
     for (int i = 0; i < 8; ++i)

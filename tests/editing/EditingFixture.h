@@ -122,10 +122,7 @@ struct EditingFixture {
         Paint();
     }
 
-    void Paint()
-    {
-        view->viewport()->repaint();
-    }
+    void Paint() { view->viewport()->repaint(); }
 
     QPoint PixelOf(render::WorldPoint p) const
     {

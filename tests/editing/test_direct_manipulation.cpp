@@ -52,7 +52,8 @@ private slots:
         QTest::newRow("text over picture") << Spot::TextCentre << false << false << text << 2;
         QTest::newRow("4 units right of the text") << Spot::TextRightPlus4 << false << false << text << 2;
         QTest::newRow("4 units above the text") << Spot::TextTopPlus4 << false << false << text << 2;
-        QTest::newRow("6 units right of the text: picture") << Spot::TextRightPlus6 << false << false << picture << 1;
+        QTest::newRow("6 units right of the text: picture")
+            << Spot::TextRightPlus6 << false << false << picture << 1;
         QTest::newRow("picture only") << Spot::PictureOnly << false << false << picture << 1;
         QTest::newRow("empty workspace, nothing selected") << Spot::Empty << false << false << none << 0;
         // The kind stays, so the Image commands stay enabled, but no frame is drawn.
@@ -88,12 +89,24 @@ private slots:
 
         render::WorldPoint p;
         switch (spot) {
-        case Spot::TextCentre: p = t.Centre(); break;
-        case Spot::TextRightPlus4: p = {t.right + 4.0f, t.Centre().y}; break;
-        case Spot::TextRightPlus6: p = {t.right + 6.0f, t.Centre().y}; break;
-        case Spot::TextTopPlus4: p = {t.Centre().x, t.top + 4.0f}; break;
-        case Spot::PictureOnly: p = {-90.0f, -40.0f}; break;
-        case Spot::Empty: p = {300.0f, 200.0f}; break;
+        case Spot::TextCentre:
+            p = t.Centre();
+            break;
+        case Spot::TextRightPlus4:
+            p = {t.right + 4.0f, t.Centre().y};
+            break;
+        case Spot::TextRightPlus6:
+            p = {t.right + 6.0f, t.Centre().y};
+            break;
+        case Spot::TextTopPlus4:
+            p = {t.Centre().x, t.top + 4.0f};
+            break;
+        case Spot::PictureOnly:
+            p = {-90.0f, -40.0f};
+            break;
+        case Spot::Empty:
+            p = {300.0f, 200.0f};
+            break;
         }
         f.Click(f.PixelOf(p));
         QCOMPARE(int(f.view->selectionKind), kind);
@@ -158,9 +171,12 @@ private slots:
         QTest::addColumn<QRectF>("expected"); // left, top, right, bottom as x, y, width, height
         auto bounds = [](float l, float t, float r, float b) { return QRectF(l, t, r - l, b - t); };
 
-        QTest::newRow("click without moving keeps the size") << 7 << QPointF(100, -50) << bounds(-100, 50, 100, -50);
-        QTest::newRow("bottom-right past the opposite corner") << 7 << QPointF(-150, 100) << bounds(-100, 50, 100, -50);
-        QTest::newRow("top-left past the opposite corner") << 0 << QPointF(140, -70) << bounds(-100, 50, 100, -50);
+        QTest::newRow("click without moving keeps the size")
+            << 7 << QPointF(100, -50) << bounds(-100, 50, 100, -50);
+        QTest::newRow("bottom-right past the opposite corner")
+            << 7 << QPointF(-150, 100) << bounds(-100, 50, 100, -50);
+        QTest::newRow("top-left past the opposite corner")
+            << 0 << QPointF(140, -70) << bounds(-100, 50, 100, -50);
         // Outwards along one axis only: both axes grow by the same factor.
         QTest::newRow("bottom-right, right only") << 7 << QPointF(150, -50) << bounds(-100, 50, 150, -75);
         QTest::newRow("top-right, up only") << 2 << QPointF(100, 75) << bounds(-100, 75, 150, -50);
@@ -278,8 +294,8 @@ private slots:
         QTest::addColumn<int>("handle"); // 0..7 frame handles, 8 rotation, -1 inside, off the handles
         QTest::addColumn<int>("shape");
 
-        const int shapes[9] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                               Qt::SizeHorCursor,   Qt::SizeHorCursor, Qt::SizeBDiagCursor,
+        const int shapes[9] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                               Qt::SizeHorCursor,   Qt::SizeHorCursor,   Qt::SizeBDiagCursor,
                                Qt::SizeVerCursor,   Qt::SizeFDiagCursor, Qt::BitmapCursor};
         for (int i = 0; i < 9; ++i)
             QTest::addRow("picture, handle %d", i) << false << i << shapes[i];

@@ -2,7 +2,6 @@
 // with every dialog answered by a script.
 
 #include "EditingFixture.h"
-
 #include "app/LocalizedStrings.h"
 #include "app/StringIds.h"
 
@@ -328,7 +327,8 @@ private slots:
 
         // Another case model by itself leaves the picture where it is.
         f.Click(f.PixelOf(Inside(f.doc.picture)));
-        f.Drag(f.PixelOf(Inside(f.doc.picture)), f.PixelOf(Inside(f.doc.picture).x + 15.0f, Inside(f.doc.picture).y));
+        f.Drag(f.PixelOf(Inside(f.doc.picture)),
+               f.PixelOf(Inside(f.doc.picture).x + 15.0f, Inside(f.doc.picture).y));
         f.Paint();
         const render::Placement moved = f.doc.picture.GetPlacement();
         f.doc.SetModifiedFlag(false);
@@ -366,7 +366,8 @@ private slots:
         NewBetaDesign(f);
         // The picture is selected and moved off its default place.
         f.Click(f.PixelOf(Inside(f.doc.picture)));
-        f.Drag(f.PixelOf(Inside(f.doc.picture)), f.PixelOf(Inside(f.doc.picture).x + 25.0f, Inside(f.doc.picture).y));
+        f.Drag(f.PixelOf(Inside(f.doc.picture)),
+               f.PixelOf(Inside(f.doc.picture).x + 25.0f, Inside(f.doc.picture).y));
         f.Paint();
         const render::Placement moved = f.doc.picture.GetPlacement();
         f.doc.SetModifiedFlag(false);
@@ -510,7 +511,8 @@ private slots:
 
         if (kind == QLatin1String("missing")) {
             QCOMPARE(f.dialogs.messages.size(), size_t(1));
-            QCOMPARE(f.dialogs.messages.front().text, QStringLiteral("The image file you entered does not exist."));
+            QCOMPARE(f.dialogs.messages.front().text,
+                     QStringLiteral("The image file you entered does not exist."));
             QCOMPARE(f.dialogs.messages.front().buttons, dialogs::MessageButtons::Ok);
             QVERIFY(!f.doc.IsModified());
             QCOMPARE(f.doc.pictureBytes, oldBytes);
@@ -553,8 +555,8 @@ private slots:
         QVERIFY(f.doc.IsModified());
         const QByteArray saved = f.doc.SaveToBytes();
 
-        f.saveChanges.answer = questionCancelled ? ScriptedSaveChanges::Answer::Cancel
-                                                 : ScriptedSaveChanges::Answer::No;
+        f.saveChanges.answer =
+            questionCancelled ? ScriptedSaveChanges::Answer::Cancel : ScriptedSaveChanges::Answer::No;
         f.view->OnCommand(cmd::kNew); // no wizard answer queued: cancelled
         QCOMPARE(f.saveChanges.questions, 1);
         if (questionCancelled) {

@@ -3,7 +3,6 @@
 // export. What is exported after opening is what was on the paper before.
 
 #include "EditingFixture.h"
-
 #include "catalogue/Catalogue.h"
 #include "document/CaseAndPaper.h"
 #include "document/FileResult.h"
@@ -34,8 +33,8 @@ private slots:
 
         // The first paint of an empty design starts the wizard by itself, once.
         f.view->wizardStarted = false;
-        f.dialogs.wizardAnswers.push_back(
-            EditingFixture::Wizard(f.Picture(120, 80, QColor(30, 160, 60)), QStringLiteral("Hello"), true, 1, 0));
+        f.dialogs.wizardAnswers.push_back(EditingFixture::Wizard(f.Picture(120, 80, QColor(30, 160, 60)),
+                                                                 QStringLiteral("Hello"), true, 1, 0));
         f.Paint();
         QApplication::processEvents();
         f.Paint();
@@ -45,7 +44,8 @@ private slots:
         QVERIFY(f.view->textShown && f.doc.hasTextTag);
 
         // Drag the picture, then turn it with its rotation handle.
-        const render::WorldPoint inside = {f.doc.picture.Centre().x - 20.0f, f.doc.picture.Centre().y - 15.0f};
+        const render::WorldPoint inside = {f.doc.picture.Centre().x - 20.0f,
+                                           f.doc.picture.Centre().y - 15.0f};
         f.Click(f.PixelOf(inside));
         QCOMPARE(f.view->selected, &f.doc.picture);
         f.Drag(f.PixelOf(inside), f.PixelOf(inside.x + 35.0f, inside.y - 25.0f));
@@ -71,7 +71,8 @@ private slots:
         document::CVormicaDoc reopened;
         QCOMPARE(reopened.OnOpenDocument(path), document::FileResult::Ok);
         document::ApplyCaseAndPaper(reopened, catalogue, reopened.caseIndex, reopened.paperIndex);
-        const QImage exported = document::ComposeSkinRaster(reopened, catalogue, {0.0f, 0.0f}, reopened.hasTextTag != 0);
+        const QImage exported =
+            document::ComposeSkinRaster(reopened, catalogue, {0.0f, 0.0f}, reopened.hasTextTag != 0);
         QCOMPARE(exported, before);
 
         // Opened in a window: the case is applied at its first paint and the
