@@ -366,6 +366,32 @@ QImage RotateRaster(const QImage &source, float alphaRadians, uint32_t fillColor
     return rotated;
 }
 
+namespace {
+
+// (blue + green + red) / 3 for a sum of at most 765, as the high half of a
+// 16-bit product: exact over that range.
+constexpr uint32_t kThirdOf16 = 21846;
+
+inline uint32_t GreyPixel(uint32_t p)
+{
+    const uint32_t sum = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+    const uint32_t g = (sum * kThirdOf16) >> 16;
+    return kAlphaOpaque | g | (g << 8) | (g << 16);
+}
+
+// Plain enough for the compiler to vectorise; built once more for AVX2, which
+// the processor picks at run time where it has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void GreyRow(const uint32_t *in, uint32_t *out, int width)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = GreyPixel(in[x]);
+}
+
+} // namespace
+
 QImage MakeGreyCopy(const QImage &source)
 {
     if (source.isNull() || source.format() != QImage::Format_RGB32)
@@ -373,18 +399,8 @@ QImage MakeGreyCopy(const QImage &source)
     QImage grey = CreateRaster(source.width(), source.height());
     if (grey.isNull())
         return {};
-    const int width = source.width();
-    for (int y = 0; y < source.height(); ++y) {
-        const uint32_t *in = PixelRow(source, y);
-        uint32_t *out = PixelRow(grey, y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = in[x];
-            const uint32_t sum = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
-            // sum / 3 for sum <= 765, without a division.
-            const uint32_t g = (sum * 0xAAABu) >> 17;
-            out[x] = kAlphaOpaque | (g * 0x010101u);
-        }
-    }
+    for (int y = 0; y < source.height(); ++y)
+        GreyRow(PixelRow(source, y), PixelRow(grey, y), source.width());
     return grey;
 }
 

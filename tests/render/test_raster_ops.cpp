@@ -55,6 +55,7 @@ private slots:
     void turnBlendsBetweenPixels();
     void greyCopyFormula_data();
     void greyCopyFormula();
+    void greyCopyOfEveryPixel();
     void lineIsAliased();
 };
 
@@ -332,10 +333,30 @@ void TestRasterOps::greyCopyFormula()
 {
     QFETCH(uint, colorRef);
     QFETCH(uint, grey);
-    const QImage src = Raster(3, 2, colorRef);
+    // Wide enough for whole groups of pixels and a remainder.
+    const QImage src = Raster(19, 2, colorRef);
     const QImage out = MakeGreyCopy(src);
     QCOMPARE(out.size(), src.size());
-    QCOMPARE(At(out, 2, 1), grey | (grey << 8) | (grey << 16));
+    for (int x = 0; x < 19; ++x)
+        QCOMPARE(At(out, x, 1), grey | (grey << 8) | (grey << 16));
+}
+
+void TestRasterOps::greyCopyOfEveryPixel()
+{
+    QImage src = CreateRaster(29, 3);
+    uint32_t seed = 99;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 29; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            src.setPixel(x, y, seed | 0xFF000000u);
+        }
+    const QImage out = MakeGreyCopy(src);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 29; ++x) {
+            const QRgb p = src.pixel(x, y);
+            const int g = (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+            QCOMPARE(out.pixel(x, y), qRgb(g, g, g));
+        }
 }
 
 void TestRasterOps::lineIsAliased()
