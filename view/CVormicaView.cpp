@@ -74,6 +74,9 @@ void CVormicaView::SetServices(ViewServices newServices)
 
 void CVormicaView::OnInitialUpdate()
 {
+    // Another design is in the document now: nothing of the previous one may
+    // stay selected or undoable, or Undo would move the new design's raster.
+    ForgetDesign();
     ScrollSetUp();
     recompose = true;
     viewport()->update();

@@ -154,6 +154,29 @@ private slots:
         QVERIFY(f.doc.IsModified());
     }
 
+    // Opening a design replaces what the undo record and the selection
+    // pointed at: Undo must not move the opened design's picture.
+    void openingADesignForgetsUndoAndSelection()
+    {
+        EditingFixture f;
+        NewBetaDesign(f);
+        const QString path = f.dir.filePath(QStringLiteral("saved.vormica"));
+        QCOMPARE(f.doc.OnSaveDocument(path), document::FileResult::Ok);
+        DragChange(f, f.doc.picture, Change::MoveDrag);
+        QVERIFY(f.view->QueryCommandState(cmd::kUndo).enabled);
+
+        QCOMPARE(f.doc.OnOpenDocument(path), document::FileResult::Ok);
+        f.view->OnInitialUpdate(); // what the document manager does after Open
+        f.Paint();
+        const render::Placement opened = f.doc.picture.GetPlacement();
+        QVERIFY(!f.view->QueryCommandState(cmd::kUndo).enabled);
+        QCOMPARE(f.view->selectionKind, SelectionKind::None);
+        QVERIFY(f.view->selected == nullptr);
+        f.view->OnCommand(cmd::kUndo);
+        f.Paint();
+        QCOMPARE(f.doc.picture.GetPlacement(), opened);
+    }
+
     // An undone move stays undone when the picture is turned again later
     // (each re-rotation centres the picture on its pivot).
     void undoneMoveSurvivesReRotation()
