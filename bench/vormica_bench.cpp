@@ -1,5 +1,7 @@
 // Speed of the rendering engine, each figure beside a reference measured in
 // the same run. After the run a table gives every ratio against its target.
+// Build Release and run, for instance:
+//   vormica_bench --benchmark_min_time=0.3 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "bench/BenchInputs.h"
 #include "bench/MemoryProbe.h"

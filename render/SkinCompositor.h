@@ -25,9 +25,9 @@ public:
 };
 
 // Composes the skin as `mapping` shows it into `target`, which the caller has
-// filled with the background colour. The layers are W × H from the mapping's
-// pixel rectangle; `target` must have that size (nothing is drawn otherwise) and
-// is left in Format_RGB32. Inside the outline: the target's own pixels (colour
+// filled with the background colour. W × H come from the mapping's pixel
+// rectangle; `target` must have that size (nothing is drawn otherwise) and is
+// left in Format_RGB32. Inside the outline: the target's own pixels (colour
 // picture, text); on the edges, black when `drawOutline`; outside: the grey
 // picture on white with the text, or white when `insideOnly`.
 // The picture and the text tag raster must have been prepared (PrepareForDrawing).
@@ -35,7 +35,9 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
                  const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
                  const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
 
-// The steps of ComposeSkin, each usable on its own.
+// The composition's steps as whole layers: a grey layer filled white,
+// DrawPicture, DrawOutlineMask, DrawTextTag on both, then the keyed copies.
+// ComposeSkin gives the same pixels in one pass without the layers.
 // Stretches the rotated picture onto `target` and the rotated grey picture
 // onto `greyLayer` (same size as target), over the part of the picture in view.
 void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture);
