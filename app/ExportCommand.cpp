@@ -5,8 +5,8 @@
 #include "app/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
-#include "document/CaseAndPaper.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "render/SkinCompositor.h"
 
@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+
 #include <cstdio>
 
 namespace vormica::app {
@@ -84,7 +85,8 @@ QLocale PaperLocale()
     return QLocale::c();
 }
 
-bool WriteSkinPdf(const QImage &skinRaster, const QString &path, QPageSize::PageSizeId pageSize, int dotsPerInch)
+bool WriteSkinPdf(const QImage &skinRaster, const QString &path, QPageSize::PageSizeId pageSize,
+                  int dotsPerInch)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -133,7 +135,8 @@ ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, 
     document::ApplyCaseAndPaper(doc, catalogue, doc.caseIndex, doc.paperIndex);
     doc.caseApplyPending = 0;
     const bool textShown = doc.hasTextTag != 0;
-    const QImage raster = document::ComposeSkinRaster(doc, catalogue, render::WorldPoint{0.0f, 0.0f}, textShown);
+    const QImage raster =
+        document::ComposeSkinRaster(doc, catalogue, render::WorldPoint{0.0f, 0.0f}, textShown);
     if (raster.isNull()) {
         Report(errors, designPath, QString::fromLatin1(kNoPaper));
         return ExportStatus::Failed;

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+
 #include <cstring>
 
 namespace vormica::document {

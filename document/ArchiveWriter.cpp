@@ -4,6 +4,7 @@
 #include "render/Placement.h"
 
 #include <QtEndian>
+
 #include <cstring>
 
 namespace vormica::document {

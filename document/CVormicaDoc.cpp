@@ -1,7 +1,7 @@
 #include "document/CVormicaDoc.h"
 
-#include "app/LocalizedStrings.h"
 #include "app/LanguageSelection.h"
+#include "app/LocalizedStrings.h"
 #include "app/StringIds.h"
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"

@@ -4,6 +4,7 @@
 #include "render/TextTag.h"
 
 #include <QByteArray>
+
 #include <cstdint>
 
 namespace vormica::document {

@@ -5,6 +5,7 @@
 #include "render/TextTag.h"
 
 #include <QByteArray>
+
 #include <cstdint>
 
 namespace vormica::document {

@@ -42,8 +42,8 @@ QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalog
     design.picture.PrepareForDrawing();
     design.textRaster.PrepareForDrawing();
     render::FillSolid(raster, design.backgroundColour);
-    render::ComposeSkin(raster, mapping, design.picture, design.textRaster, design.outline, /*insideOnly=*/true,
-                        textShown, design.textTag, /*drawOutline=*/true, scratch);
+    render::ComposeSkin(raster, mapping, design.picture, design.textRaster, design.outline,
+                        /*insideOnly=*/true, textShown, design.textTag, /*drawOutline=*/true, scratch);
     return raster;
 }
 

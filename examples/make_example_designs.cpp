@@ -5,8 +5,8 @@
 //   vormica_make_examples OUTPUT_FOLDER [CATALOGUE]
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
-#include "document/CaseAndPaper.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,12 +92,13 @@ QImage Tiles(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
-    const QColor colours[] = {QColor(230, 57, 70), QColor(241, 250, 238), QColor(168, 218, 220),
-                              QColor(69, 123, 157), QColor(29, 53, 87), QColor(244, 162, 97)};
+    const QColor colours[] = {QColor(230, 57, 70),  QColor(241, 250, 238), QColor(168, 218, 220),
+                              QColor(69, 123, 157), QColor(29, 53, 87),    QColor(244, 162, 97)};
     const int cell = 10;
     for (int y = 0; y < h; y += cell)
         for (int x = 0; x < w; x += cell)
-            p.fillRect(x, y, cell, cell, colours[((x / cell) * 7 + (y / cell) * 3 + (x / cell) * (y / cell)) % 6]);
+            p.fillRect(x, y, cell, cell,
+                       colours[((x / cell) * 7 + (y / cell) * 3 + (x / cell) * (y / cell)) % 6]);
     return image;
 }
 
@@ -144,13 +146,14 @@ struct Sample {
     uint32_t background;
     float extraAngle;
     float extraScale; // as if the user scaled the picture after placing it
-    QString text; // empty: no text tag
+    QString text;     // empty: no text tag
     uint32_t textColour;
 };
 
 bool MakeDesign(const Sample &s, const catalogue::Catalogue &catalogue, const QString &folder)
 {
-    const QString picturePath = QDir(folder).filePath(QStringLiteral(".picture-for-") + QLatin1String(s.file));
+    const QString picturePath =
+        QDir(folder).filePath(QStringLiteral(".picture-for-") + QLatin1String(s.file));
     {
         QFile f(picturePath);
         const QByteArray bytes = Encode(s.picture, s.format, 88);
@@ -165,7 +168,8 @@ bool MakeDesign(const Sample &s, const catalogue::Catalogue &catalogue, const QS
     QFile::remove(picturePath);
     if (!kept)
         return false;
-    PlaceAtDefault(doc.picture, catalogue, s.caseIndex, catalogue::Catalogue::kPictureTransformation, &doc.outline);
+    PlaceAtDefault(doc.picture, catalogue, s.caseIndex, catalogue::Catalogue::kPictureTransformation,
+                   &doc.outline);
     render::Placement p = doc.picture.savedPlacement;
     p.angle += s.extraAngle;
     p.scaleX *= s.extraScale;
@@ -185,7 +189,8 @@ bool MakeDesign(const Sample &s, const catalogue::Catalogue &catalogue, const QS
         doc.textRaster.fillColour = 0xFFFFFF;
         doc.textRaster.RenderTextTag(doc.textTag);
         doc.hasTextTag = 1;
-        PlaceAtDefault(doc.textRaster, catalogue, s.caseIndex, catalogue::Catalogue::kTextTransformation, nullptr);
+        PlaceAtDefault(doc.textRaster, catalogue, s.caseIndex, catalogue::Catalogue::kTextTransformation,
+                       nullptr);
     }
     return doc.OnSaveDocument(QDir(folder).filePath(QLatin1String(s.file))) == document::FileResult::Ok;
 }
@@ -212,8 +217,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
 
     const Sample samples[] = {
-        {"sunset-with-name.vormica", Sunset(640, 400), "png", 0, 0, 0xFFFFFF, 0.0f, 2.0f, QStringLiteral("Ana"),
-         0xFFFFFF},
+        {"sunset-with-name.vormica", Sunset(640, 400), "png", 0, 0, 0xFFFFFF, 0.0f, 2.0f,
+         QStringLiteral("Ana"), 0xFFFFFF},
         {"waves.vormica", Waves(480, 320), "jpeg", 2, 1, 0x00F0D8A8, 12.0f, 1.6f, QString(), 0},
         {"tiles.vormica", Tiles(160, 100), "bmp", 4, 0, 0x002F1F1F, 0.0f, 1.0f, QString(), 0},
     };

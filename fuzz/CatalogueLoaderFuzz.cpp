@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -20,7 +21,8 @@ namespace {
 // in memory where the system offers it.
 QString InputPath()
 {
-    const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     return folder + QStringLiteral("/vormica-fuzz-catalogue-%1.xml").arg(QCoreApplication::applicationPid());
 }
 
@@ -60,7 +62,8 @@ int FuzzCatalogueLoader(const uint8_t *data, size_t size)
     }
 
     document::SkinDesign design;
-    const std::pair<int, int> probes[] = {{0, 0}, {-1, -1}, {cases, 0}, {cases - 1, hi}, {lo, lo}, {hi, hi}, {1, 1}};
+    const std::pair<int, int> probes[] = {{0, 0},   {-1, -1}, {cases, 0}, {cases - 1, hi},
+                                          {lo, lo}, {hi, hi}, {1, 1}};
     for (const auto &[c, p] : probes) {
         const document::CatalogueEntry entry = document::ApplyCaseAndPaper(design, catalogue, c, p);
         if (entry.HasCase() && (entry.caseIndex >= cases || !catalogue.HasCase(entry.caseIndex)))

@@ -5,6 +5,7 @@
 #include "document/DesignFile.h"
 
 #include <QByteArrayView>
+
 #include <cstdlib>
 
 namespace vormica::fuzz {

@@ -4,6 +4,7 @@
 #include "render/Placement.h"
 
 #include <QTest>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,7 +43,11 @@ void TestArchive::integersAreLittleEndian()
     w.WriteUInt16(0xABCD);
     w.WriteUInt8(0x7F);
     w.WriteUInt64(0x0102030405060708ull);
-    QCOMPARE(w.Bytes(), QByteArray::fromHex("feffffff" "44332211" "cdab" "7f" "0807060504030201"));
+    QCOMPARE(w.Bytes(), QByteArray::fromHex("feffffff"
+                                            "44332211"
+                                            "cdab"
+                                            "7f"
+                                            "0807060504030201"));
 
     ArchiveReader r(w.Bytes());
     int32_t i = 0;
@@ -101,7 +106,11 @@ void TestArchive::placementBlock()
     ArchiveWriter w;
     w.WritePlacement(p);
     // angle, scaleX, scaleY, x, y
-    QCOMPARE(w.Bytes(), QByteArray::fromHex("0000b442" "0000003f" "00000040" "000080bf" "0000c842"));
+    QCOMPARE(w.Bytes(), QByteArray::fromHex("0000b442"
+                                            "0000003f"
+                                            "00000040"
+                                            "000080bf"
+                                            "0000c842"));
     ArchiveReader r(w.Bytes());
     Placement back;
     QVERIFY(r.ReadPlacement(back));
@@ -127,7 +136,11 @@ void TestArchive::logFontBlock()
     w.WriteLogFont(f);
     const QByteArray &b = w.Bytes();
     QCOMPARE(b.size(), 92);
-    QCOMPARE(b.left(20), QByteArray::fromHex("e0ffffff" "00000000" "00000000" "00000000" "bc020000"));
+    QCOMPARE(b.left(20), QByteArray::fromHex("e0ffffff"
+                                             "00000000"
+                                             "00000000"
+                                             "00000000"
+                                             "bc020000"));
     QCOMPARE(b.mid(20, 8), QByteArray::fromHex("01 00 00 cc 03 02 01 12"));
     QCOMPARE(b.mid(28, 12), QByteArray::fromHex("4100 7200 6900 6100 6c00 0000"));
     QCOMPARE(b.mid(40, 2), QByteArray::fromHex("7800"));
@@ -147,12 +160,14 @@ void TestArchive::stringEncoding_data()
     QTest::newRow("empty") << QString() << QByteArray::fromHex("fffeff00");
     QTest::newRow("one") << QStringLiteral("A") << QByteArray::fromHex("fffeff01");
     QTest::newRow("254 units, last one-byte length") << QString(254, u'a') << QByteArray::fromHex("fffefffe");
-    QTest::newRow("255 units, first 16-bit length") << QString(255, u'a') << QByteArray::fromHex("fffeffffff00");
+    QTest::newRow("255 units, first 16-bit length")
+        << QString(255, u'a') << QByteArray::fromHex("fffeffffff00");
     QTest::newRow("300 units") << QString(300, u'b') << QByteArray::fromHex("fffeffff2c01");
     QTest::newRow("65533 units, last 16-bit length")
         << QString(0xFFFD, u'c') << QByteArray::fromHex("fffefffffdff");
-    QTest::newRow("65534 units, first 32-bit length")
-        << QString(0xFFFE, u'c') << QByteArray::fromHex("fffeffffffff" "feff0000");
+    QTest::newRow("65534 units, first 32-bit length") << QString(0xFFFE, u'c')
+                                                      << QByteArray::fromHex("fffeffffffff"
+                                                                             "feff0000");
     QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600") << QByteArray::fromHex("fffeff02");
 }
 
@@ -167,7 +182,8 @@ void TestArchive::stringEncoding()
     QCOMPARE(b.size(), prefix.size() + 2 * text.size());
     // UTF-16LE, no terminator.
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const uint16_t unit = uint8_t(b[prefix.size() + 2 * i]) | (uint8_t(b[prefix.size() + 2 * i + 1]) << 8);
+        const uint16_t unit =
+            uint8_t(b[prefix.size() + 2 * i]) | (uint8_t(b[prefix.size() + 2 * i + 1]) << 8);
         QCOMPARE(unit, text[i].unicode());
     }
     ArchiveReader r(b);
@@ -182,11 +198,17 @@ void TestArchive::stringLengthEscapes_data()
 {
     QTest::addColumn<quint64>("length");
     QTest::addColumn<QByteArray>("prefix");
-    QTest::newRow("32-bit, largest") << quint64(0xFFFFFFFEull) << QByteArray::fromHex("fffeffffffff" "feffffff");
+    QTest::newRow("32-bit, largest") << quint64(0xFFFFFFFEull)
+                                     << QByteArray::fromHex("fffeffffffff"
+                                                            "feffffff");
     QTest::newRow("64-bit") << quint64(0xFFFFFFFFull)
-                            << QByteArray::fromHex("fffeffffffff" "ffffffff" "ffffffff00000000");
+                            << QByteArray::fromHex("fffeffffffff"
+                                                   "ffffffff"
+                                                   "ffffffff00000000");
     QTest::newRow("64-bit, huge") << quint64(0x123456789ABCull)
-                                  << QByteArray::fromHex("fffeffffffff" "ffffffff" "bc9a785634120000");
+                                  << QByteArray::fromHex("fffeffffffff"
+                                                         "ffffffff"
+                                                         "bc9a785634120000");
 }
 
 void TestArchive::stringLengthEscapes()
@@ -206,12 +228,14 @@ void TestArchive::oneByteStrings_data()
     QTest::newRow("empty") << QByteArray::fromHex("00") << 1252 << QString();
     QTest::newRow("1252 e acute") << QByteArray::fromHex("03 43 61 e9") << 1252 << QStringLiteral("Ca\u00e9");
     QTest::newRow("1252 euro") << QByteArray::fromHex("01 80") << 1252 << QStringLiteral("\u20ac");
-    QTest::newRow("1251 Cyrillic") << QByteArray::fromHex("03 c4 e0 e9") << 1251 << QStringLiteral("\u0414\u0430\u0439");
-    QTest::newRow("932 Japanese") << QByteArray::fromHex("04 93 fa 96 7b") << 932 << QStringLiteral("\u65e5\u672c");
+    QTest::newRow("1251 Cyrillic") << QByteArray::fromHex("03 c4 e0 e9") << 1251
+                                   << QStringLiteral("\u0414\u0430\u0439");
+    QTest::newRow("932 Japanese") << QByteArray::fromHex("04 93 fa 96 7b") << 932
+                                  << QStringLiteral("\u65e5\u672c");
     QTest::newRow("16-bit length") << (QByteArray::fromHex("ff 0001") + QByteArray(256, 'z')) << 1252
                                    << QString(256, u'z');
-    QTest::newRow("unknown code page falls back to 1252") << QByteArray::fromHex("01 e9") << 12345
-                                                          << QStringLiteral("\u00e9");
+    QTest::newRow("unknown code page falls back to 1252")
+        << QByteArray::fromHex("01 e9") << 12345 << QStringLiteral("\u00e9");
 }
 
 void TestArchive::oneByteStrings()
@@ -243,7 +267,8 @@ void TestArchive::stringLengthsPastTheEnd_data()
     QTest::newRow("wide 32-bit, 0x7fffffff") << QByteArray::fromHex("fffeffffffff ffffff7f 4100") << eof;
     QTest::newRow("wide 32-bit, 0xfffffffe") << QByteArray::fromHex("fffeffffffff feffffff") << eof;
     QTest::newRow("one-byte 32-bit, 0x7fffffff") << QByteArray::fromHex("ffffff ffffff7f 41") << eof;
-    QTest::newRow("wide 64-bit, 0x7fffffff") << QByteArray::fromHex("fffeffffffff ffffffff ffffff7f00000000") << eof;
+    QTest::newRow("wide 64-bit, 0x7fffffff")
+        << QByteArray::fromHex("fffeffffffff ffffffff ffffff7f00000000") << eof;
     QTest::newRow("wide 64-bit, 0x80000000")
         << QByteArray::fromHex("fffeffffffff ffffffff 0000008000000000") << int(ArchiveError::Generic);
     QTest::newRow("wide 64-bit, all ones")

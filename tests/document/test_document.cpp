@@ -1,6 +1,5 @@
-#include "document/CVormicaDoc.h"
-
 #include "app/LanguageSelection.h"
+#include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
 
 #include <QBuffer>
@@ -12,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -330,8 +330,10 @@ void TestDocument::oneByteTextUsesTheCodePage()
 void TestDocument::storedTextSizeIsIgnored()
 {
     const Placement at = MakePlacement(0, 1, 1, 5, 6);
-    const QByteArray a = PictureAndTextFile(EncodePicture("png"), Placement(), QStringLiteral("abc"), 1, 1, at);
-    const QByteArray b = PictureAndTextFile(EncodePicture("png"), Placement(), QStringLiteral("abc"), 99999, -7, at);
+    const QByteArray a =
+        PictureAndTextFile(EncodePicture("png"), Placement(), QStringLiteral("abc"), 1, 1, at);
+    const QByteArray b =
+        PictureAndTextFile(EncodePicture("png"), Placement(), QStringLiteral("abc"), 99999, -7, at);
     CVormicaDoc docA;
     CVormicaDoc docB;
     QCOMPARE(docA.LoadFromBytes(a), ArchiveError::None);
@@ -720,9 +722,9 @@ void TestDocument::saveIntoReadOnlyFolder()
     } else {
         // Root writes anywhere: save as an ordinary user instead.
         QProcess child;
-        child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                QStringLiteral("--clear-groups"), ProbePath(), old,
-                                                QStringLiteral("1000")});
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), ProbePath(), old, QStringLiteral("1000")});
         if (!child.waitForStarted())
             QSKIP("running as root without setpriv: cannot make a folder read-only");
         QVERIFY(child.waitForFinished());
@@ -755,8 +757,8 @@ void TestDocument::saveIntoFullDisk()
     QProcess child;
     // SIGXFSZ ignored: a write past the limit then fails with EFBIG, as on a full disk.
     child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""), ProbePath(),
-                 old, QString::number(pictureBytes)});
+                {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""),
+                 ProbePath(), old, QString::number(pictureBytes)});
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 3);

@@ -1,9 +1,8 @@
 #include "app/ExportCommand.h"
-
 #include "app/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
-#include "document/CaseAndPaper.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "render/ColorRef.h"
 
@@ -72,8 +71,8 @@ QImage RenderPdfPage(const QString &pdf, int dpi)
         return {};
     const QString base = pdf + QStringLiteral(".page");
     QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                   pdf, base});
+    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), pdf, base});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -237,8 +236,9 @@ void TestExport::failures_data()
         << QStringLiteral("a.pdf")
         << QByteArray::fromHex("00000000 01000000 01000000 fffeffffffffffffffff 0000008000000000") << failed
         << QStringLiteral("Failed to open document.");
-    QTest::newRow("unknown output format") << QStringLiteral("a.gif") << good << int(app::ExportStatus::BadOutput)
-                                           << QStringLiteral(".png or .pdf");
+    QTest::newRow("unknown output format")
+        << QStringLiteral("a.gif") << good << int(app::ExportStatus::BadOutput)
+        << QStringLiteral(".png or .pdf");
     QTest::newRow("output folder missing") << QStringLiteral("no/such/folder/a.png") << good << failed
                                            << QStringLiteral("Failed to save document.");
 }

@@ -1,13 +1,13 @@
-#include "document/CaseAndPaper.h"
-#include "document/SkinRaster.h"
-
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
+#include "document/SkinRaster.h"
 #include "render/ColorRef.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+
 #include <limits>
 
 using namespace vormica;
