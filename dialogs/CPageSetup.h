@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/CCasePaperFields.h"
 #include "dialogs/CaseChoices.h"
 
 #include <QDialog>
@@ -25,25 +26,16 @@ public:
     void SetHelp(std::function<void()> showHelp);
 
     // What the lists show (0 for an empty list).
-    int CaseIndex() const { return caseIndex_; }
-    int PaperIndex() const { return paperIndex_; }
+    int CaseIndex() const { return fields_->CaseIndex(); }
+    int PaperIndex() const { return fields_->PaperIndex(); }
 
-    QComboBox *CaseList() const { return caseList_; }
-    QComboBox *PaperList() const { return paperList_; }
-    QLabel *CaseLabel() const { return caseLabel_; }
-    QLabel *PaperLabel() const { return paperLabel_; }
+    QComboBox *CaseList() const { return fields_->CaseList(); }
+    QComboBox *PaperList() const { return fields_->PaperList(); }
+    QLabel *CaseLabel() const { return fields_->CaseLabel(); }
+    QLabel *PaperLabel() const { return fields_->PaperLabel(); }
 
 private:
-    void OnCaseChanged(int index);
-    void OnPaperChanged(int index);
-
-    CaseChoices choices_;
-    int caseIndex_ = 0;
-    int paperIndex_ = 0;
-    QComboBox *caseList_ = nullptr;
-    QComboBox *paperList_ = nullptr;
-    QLabel *caseLabel_ = nullptr;
-    QLabel *paperLabel_ = nullptr;
+    CCasePaperFields *fields_ = nullptr;
 };
 
 } // namespace vormica::dialogs

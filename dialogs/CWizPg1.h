@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dialogs/CCasePaperFields.h"
 #include "dialogs/CaseChoices.h"
 
 #include <QWizardPage>
 
 class QComboBox;
-class QLabel;
 
 namespace vormica::dialogs {
 
@@ -15,26 +15,17 @@ class CWizPg1 : public QWizardPage {
 public:
     explicit CWizPg1(QWidget *parent = nullptr);
 
-    void SetUp(const CaseChoices &choices, int caseIndex, int paperIndex);
+    void SetUp(CaseChoices choices, int caseIndex, int paperIndex);
     void ApplyTexts();
 
-    int CaseIndex() const { return caseIndex_; }
-    int PaperIndex() const { return paperIndex_; }
+    int CaseIndex() const { return fields_->CaseIndex(); }
+    int PaperIndex() const { return fields_->PaperIndex(); }
 
-    QComboBox *CaseList() const { return caseList_; }
-    QComboBox *PaperList() const { return paperList_; }
+    QComboBox *CaseList() const { return fields_->CaseList(); }
+    QComboBox *PaperList() const { return fields_->PaperList(); }
 
 private:
-    void OnCaseChanged(int index);
-    void OnPaperChanged(int index);
-
-    const CaseChoices *choices_ = nullptr;
-    int caseIndex_ = 0;
-    int paperIndex_ = 0;
-    QLabel *caseLabel_ = nullptr;
-    QLabel *paperLabel_ = nullptr;
-    QComboBox *caseList_ = nullptr;
-    QComboBox *paperList_ = nullptr;
+    CCasePaperFields *fields_ = nullptr;
 };
 
 } // namespace vormica::dialogs

@@ -29,8 +29,7 @@ CWizardPropSheet::CWizardPropSheet(QWidget *parent) : QWizard(parent)
 
 void CWizardPropSheet::SetUp(CaseChoices choices, int caseIndex, int paperIndex)
 {
-    choices_ = std::move(choices);
-    page1_->SetUp(choices_, caseIndex, paperIndex);
+    page1_->SetUp(std::move(choices), caseIndex, paperIndex);
 }
 
 void CWizardPropSheet::SetHelp(std::function<void()> showHelp)

@@ -40,7 +40,6 @@ public:
 private:
     void OnPageChanged(int id);
 
-    CaseChoices choices_;
     CWizPg1 *page1_ = nullptr;
     CWizPg2 *page2_ = nullptr;
     CWizPg3 *page3_ = nullptr;
