@@ -68,6 +68,19 @@ void CVormicaDocManager::ShowFrameworkMessage(int stringId)
                               dialogs::MessageIcon::Warning);
 }
 
+bool CVormicaDocManager::FinishFileCommand(document::FileResult result, bool replaced)
+{
+    if (result != document::FileResult::Ok) {
+        ShowFrameworkMessage(document::FileResultStringId(result));
+        return false;
+    }
+    if (recentFiles_)
+        recentFiles_->Add(doc_.GetPathName());
+    if (documentChanged_)
+        documentChanged_(replaced);
+    return true;
+}
+
 bool CVormicaDocManager::OnFileNew()
 {
     if (!doc_.SaveModified())
@@ -91,16 +104,7 @@ bool CVormicaDocManager::OpenDocumentFile(const QString &path)
     if (!doc_.SaveModified())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const document::FileResult result = doc_.OnOpenDocument(absolute);
-    if (result != document::FileResult::Ok) {
-        ShowFrameworkMessage(document::FileResultStringId(result));
-        return false;
-    }
-    if (recentFiles_)
-        recentFiles_->Add(doc_.GetPathName());
-    if (documentChanged_)
-        documentChanged_(true);
-    return true;
+    return FinishFileCommand(doc_.OnOpenDocument(absolute), true);
 }
 
 bool CVormicaDocManager::DoSave(const QString &path)
@@ -119,16 +123,7 @@ bool CVormicaDocManager::DoSave(const QString &path)
         if (!DoPromptFileName(target, str::kSaveAsTitle, false))
             return false;
     }
-    const document::FileResult result = doc_.OnSaveDocument(target);
-    if (result != document::FileResult::Ok) {
-        ShowFrameworkMessage(document::FileResultStringId(result));
-        return false;
-    }
-    if (recentFiles_)
-        recentFiles_->Add(doc_.GetPathName());
-    if (documentChanged_)
-        documentChanged_(false);
-    return true;
+    return FinishFileCommand(doc_.OnSaveDocument(target), false);
 }
 
 bool CVormicaDocManager::OnFileSave()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FileResult.h"
 #include "document/SaveChangesSeam.h"
 
 #include <QString>
@@ -55,6 +56,9 @@ public:
 
 private:
     void ShowFrameworkMessage(int stringId);
+    // After Open or Save: the framework's message on failure; on success the
+    // recent-file list and the document-changed callback.
+    bool FinishFileCommand(document::FileResult result, bool replaced);
 
     document::CVormicaDoc &doc_;
     dialogs::DialogSeam *dialogs_;
