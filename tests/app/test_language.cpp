@@ -1,3 +1,4 @@
+#include "EnvGuard.h"
 #include "app/LanguageSelection.h"
 #include "app/LanguageTable.h"
 #include "app/LocaleIds.h"
@@ -10,6 +11,7 @@
 #include <QTranslator>
 
 using namespace vormica::app;
+using app_test::EnvGuard;
 
 namespace {
 
@@ -23,31 +25,6 @@ LangCodeReader Reader(qint64 langCode)
         return static_cast<uint32_t>(langCode);
     };
 }
-
-// Sets or clears an environment variable for one test and restores it after.
-class EnvGuard {
-public:
-    EnvGuard(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray old_;
-};
 
 } // namespace
 

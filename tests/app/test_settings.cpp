@@ -1,3 +1,4 @@
+#include "EnvGuard.h"
 #include "app/DataPaths.h"
 #include "app/MachineSettings.h"
 #include "app/RecentFileList.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace vormica::app;
+using app_test::EnvGuard;
 
 namespace {
 
@@ -24,31 +26,6 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// Sets or clears an environment variable for one test and restores it after.
-class EnvGuard {
-public:
-    EnvGuard(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray old_;
-};
 
 const QString kAbsent = QStringLiteral("<absent>");
 
