@@ -43,6 +43,17 @@ public:
     bool SaveDocument(document::CVormicaDoc &) override { return false; }
 };
 
+inline render::Placement PlacementOf(float x, float y, float scaleX, float scaleY, float angle)
+{
+    render::Placement p;
+    p.x = x;
+    p.y = y;
+    p.scaleX = scaleX;
+    p.scaleY = scaleY;
+    p.angle = angle;
+    return p;
+}
+
 struct EditingFixture {
     QTemporaryDir dir;
     document::CVormicaDoc doc;
@@ -112,13 +123,7 @@ struct EditingFixture {
     // Puts a raster at a known place (as loading would) and prepares it.
     void Place(render::PlacedRaster &raster, float x, float y, float scaleX, float scaleY, float angle = 0.0f)
     {
-        render::Placement p;
-        p.x = x;
-        p.y = y;
-        p.scaleX = scaleX;
-        p.scaleY = scaleY;
-        p.angle = angle;
-        document::RestorePlacement(raster, p);
+        document::RestorePlacement(raster, PlacementOf(x, y, scaleX, scaleY, angle));
         Paint();
     }
 
@@ -154,16 +159,5 @@ struct EditingFixture {
     }
     void Key(Qt::Key key) { QTest::keyClick(view.get(), key); }
 };
-
-inline render::Placement PlacementOf(float x, float y, float scaleX, float scaleY, float angle)
-{
-    render::Placement p;
-    p.x = x;
-    p.y = y;
-    p.scaleX = scaleX;
-    p.scaleY = scaleY;
-    p.angle = angle;
-    return p;
-}
 
 } // namespace editing_test
