@@ -153,10 +153,9 @@ QSet<int> requiredFrameworkIds(const Table &program)
     return ids;
 }
 
-// File patterns in parentheses, such as "(*.*)": the file dialogs match by them.
-QStringList filePatterns(const QString &s)
+// Every match of `re` in `s`, sorted, so that two texts compare regardless of order.
+QStringList sortedMatches(const QString &s, const QRegularExpression &re)
 {
-    static const QRegularExpression re(QStringLiteral("\\([^()]*\\*[^()]*\\)"));
     QStringList found;
     for (auto it = re.globalMatch(s); it.hasNext();)
         found << it.next().captured();
@@ -164,14 +163,43 @@ QStringList filePatterns(const QString &s)
     return found;
 }
 
+// The ids of `ids` in ascending order, for a readable comparison.
+QList<int> sortedIds(const QSet<int> &ids)
+{
+    QList<int> sorted = ids.values();
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// The file names of the `kind` tables ("strings", "framework") in the folder, sorted.
+QStringList shippedTableNames(const QString &kind)
+{
+    QStringList present =
+        QDir(kStringsDir).entryList(QStringList{kind + QStringLiteral("_*")}, QDir::Files, QDir::Name);
+    present.sort();
+    return present;
+}
+
+// The file name of the `kind` table of each translation.
+QStringList translatedTableNames(const QString &kind)
+{
+    QStringList names;
+    for (const QString &lcid : kTranslations)
+        names << QStringLiteral("%1_%2.txt").arg(kind, lcid);
+    return names;
+}
+
+// File patterns in parentheses, such as "(*.*)": the file dialogs match by them.
+QStringList filePatterns(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("\\([^()]*\\*[^()]*\\)"));
+    return sortedMatches(s, re);
+}
+
 QStringList placeholders(const QString &s)
 {
     static const QRegularExpression re(QStringLiteral("%\\d"));
-    QStringList found;
-    for (auto it = re.globalMatch(s); it.hasNext();)
-        found << it.next().captured();
-    found.sort();
-    return found;
+    return sortedMatches(s, re);
 }
 
 // The mnemonic characters of a menu text ("&&" is a literal ampersand).
@@ -226,15 +254,10 @@ private slots:
 
 void TestStringTables::onlyTheSeventeenTables()
 {
-    QStringList expected;
-    for (const QString &lcid : kTranslations)
-        expected << QStringLiteral("strings_%1.txt").arg(lcid);
+    QStringList expected = translatedTableNames(QStringLiteral("strings"));
     expected << QStringLiteral("strings_0409.txt");
     expected.sort();
-    QStringList present =
-        QDir(kStringsDir).entryList(QStringList{QStringLiteral("strings_*")}, QDir::Files, QDir::Name);
-    present.sort();
-    QCOMPARE(present, expected);
+    QCOMPARE(shippedTableNames(QStringLiteral("strings")), expected);
 }
 
 void TestStringTables::tableParses_data()
@@ -360,12 +383,8 @@ void TestStringTables::translationHoldsExactlyItsIds()
     const QSet<int> required = requiredTranslatedIds();
     const QSet<int> present(table.strings.keyBegin(), table.strings.keyEnd());
 
-    QList<int> missing = (required - present).values();
-    QList<int> extra = (present - required).values();
-    std::sort(missing.begin(), missing.end());
-    std::sort(extra.begin(), extra.end());
-    QCOMPARE(missing, QList<int>());
-    QCOMPARE(extra, QList<int>());
+    QCOMPARE(sortedIds(required - present), QList<int>()); // missing
+    QCOMPARE(sortedIds(present - required), QList<int>()); // extra
     // The document template names the file type; it is never translated.
     QCOMPARE(table.strings.value(128), english().strings.value(128));
 }
@@ -373,9 +392,7 @@ void TestStringTables::translationHoldsExactlyItsIds()
 // Per table and id: what the code fills in or splits must survive translation.
 void TestStringTables::translationKeepsStructure_data()
 {
-    QTest::addColumn<QString>("lcid");
-    for (const QString &lcid : kTranslations)
-        QTest::newRow(qPrintable(lcid)) << lcid;
+    translationHoldsExactlyItsIds_data();
 }
 
 void TestStringTables::translationKeepsStructure()
@@ -473,14 +490,9 @@ void TestStringTables::germanMenuBar()
 
 void TestStringTables::frameworkTablesOfTheTranslations()
 {
-    QStringList expected;
-    for (const QString &lcid : kTranslations)
-        expected << QStringLiteral("framework_%1.txt").arg(lcid);
+    QStringList expected = translatedTableNames(QStringLiteral("framework"));
     expected.sort();
-    QStringList present =
-        QDir(kStringsDir).entryList(QStringList{QStringLiteral("framework_*")}, QDir::Files, QDir::Name);
-    present.sort();
-    QCOMPARE(present, expected);
+    QCOMPARE(shippedTableNames(QStringLiteral("framework")), expected);
 }
 
 void TestStringTables::frameworkTableHoldsExactlyItsIds_data()
@@ -499,12 +511,8 @@ void TestStringTables::frameworkTableHoldsExactlyItsIds()
     QVERIFY(!required.isEmpty());
     const QSet<int> present(framework.strings.keyBegin(), framework.strings.keyEnd());
 
-    QList<int> missing = (required - present).values();
-    QList<int> extra = (present - required).values();
-    std::sort(missing.begin(), missing.end());
-    std::sort(extra.begin(), extra.end());
-    QCOMPARE(missing, QList<int>());
-    QCOMPARE(extra, QList<int>());
+    QCOMPARE(sortedIds(required - present), QList<int>()); // missing
+    QCOMPARE(sortedIds(present - required), QList<int>()); // extra
 }
 
 void TestStringTables::frameworkTableKeepsStructure_data()
