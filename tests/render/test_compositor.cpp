@@ -61,32 +61,10 @@ QByteArray Png(const QImage &image)
     return bytes;
 }
 
-// A picture of one colour, prepared at the given place and angle.
-void LoadPicture(PlacedRaster &picture, const QImage &image, float x, float y, float angle = 0,
-                 float scale = 1)
+// Gives a loaded or rendered raster its place, turned about (x, y), and
+// prepares it for drawing.
+void PlaceAndPrepare(PlacedRaster &raster, float x, float y, float angle, float scale)
 {
-    QVERIFY(picture.LoadPictureFromBytes(Png(image)) == 1);
-    Placement p;
-    p.angle = angle;
-    p.scaleX = p.scaleY = scale;
-    p.x = x;
-    p.y = y;
-    picture.savedPlacement = p;
-    picture.AssignPlacement(p);
-    picture.pivot = {x, y};
-    picture.restorePending = 1;
-    picture.rotationDirty = 1;
-    picture.PrepareForDrawing();
-}
-
-void RenderText(PlacedRaster &raster, TextTag &tag, const QString &text, uint32_t colour, float x, float y,
-                float angle = 0, float scale = 1)
-{
-    tag.shown = 1;
-    tag.text = text;
-    tag.colour = colour;
-    raster.fillColour = kColourWhite;
-    raster.RenderTextTag(tag);
     Placement p;
     p.angle = angle;
     p.scaleX = p.scaleY = scale;
@@ -97,6 +75,26 @@ void RenderText(PlacedRaster &raster, TextTag &tag, const QString &text, uint32_
     raster.pivot = {x, y};
     raster.rotationDirty = 1;
     raster.PrepareForDrawing();
+}
+
+// A picture of one colour, prepared at the given place and angle.
+void LoadPicture(PlacedRaster &picture, const QImage &image, float x, float y, float angle = 0,
+                 float scale = 1)
+{
+    QVERIFY(picture.LoadPictureFromBytes(Png(image)) == 1);
+    picture.restorePending = 1;
+    PlaceAndPrepare(picture, x, y, angle, scale);
+}
+
+void RenderText(PlacedRaster &raster, TextTag &tag, const QString &text, uint32_t colour, float x, float y,
+                float angle = 0, float scale = 1)
+{
+    tag.shown = 1;
+    tag.text = text;
+    tag.colour = colour;
+    raster.fillColour = kColourWhite;
+    raster.RenderTextTag(tag);
+    PlaceAndPrepare(raster, x, y, angle, scale);
 }
 
 struct Scene {
