@@ -5,8 +5,8 @@
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "render/ColorRef.h"
+#include "tests/document/KnownDesign.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,42 +20,7 @@ using namespace vormica::document;
 
 namespace {
 
-const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/document/skin-catalogue.xml");
-constexpr uint32_t kRed = 0x000000FF;
-constexpr uint32_t kBlue = 0x00FF0000;
-
-QByteArray SolidPng(int w, int h, uint32_t colorRef)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(render::QColorFromColorRef(colorRef));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
-uint32_t At(const QImage &image, int x, int y)
-{
-    return render::QRgbToColorRef(image.pixel(x, y));
-}
-
-// The design of test_skin_raster: a red picture over a blue background in the
-// rectangle case, saved as a file.
-QByteArray KnownDesignFile()
-{
-    CVormicaDoc doc;
-    doc.pictureBytes = SolidPng(200, 50, kRed);
-    doc.hasPictureBytes = 1;
-    render::Placement p;
-    p.x = -100.0f;
-    p.y = 20.0f;
-    doc.picture.AssignPlacement(p);
-    doc.backgroundColour = kBlue;
-    doc.caseIndex = 0;
-    doc.paperIndex = 0;
-    return doc.SaveToBytes();
-}
+using namespace vormica::testing;
 
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -124,7 +89,7 @@ void TestExport::initTestCase()
 {
     QVERIFY(dir_.isValid());
     // The export looks for vmdata.dat in the current folder first.
-    QVERIFY(QFile::copy(kCatalogue, dir_.filePath(QStringLiteral("vmdata.dat"))));
+    QVERIFY(QFile::copy(kSkinCatalogue, dir_.filePath(QStringLiteral("vmdata.dat"))));
     previousDir_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
     design_ = dir_.filePath(QStringLiteral("known.vormica"));
@@ -146,18 +111,18 @@ void TestExport::pngIsTheSkinRaster()
     QCOMPARE(png.size(), QSize(400, 200));
     // Inside the outline the picture or the background, outside white, the
     // outline black (pixel positions: see test_skin_raster).
-    QCOMPARE(At(png, 140, 80), kRed);
-    QCOMPARE(At(png, 40, 80), 0xFFFFFFu);
-    QCOMPARE(At(png, 250, 120), kBlue);
-    QCOMPARE(At(png, 390, 190), 0xFFFFFFu);
+    QCOMPARE(ColourAt(png, 140, 80), kRed);
+    QCOMPARE(ColourAt(png, 40, 80), kWhite);
+    QCOMPARE(ColourAt(png, 250, 120), kBlue);
+    QCOMPARE(ColourAt(png, 390, 190), kWhite);
     bool black = false;
     for (int x = 80; x <= 86; ++x)
-        black = black || At(png, x, 120) == 0;
+        black = black || ColourAt(png, x, 120) == 0;
     QVERIFY(black);
 
     // Exactly what the view's skin raster holds.
     catalogue::Catalogue catalogue;
-    QVERIFY(catalogue.Load(kCatalogue));
+    QVERIFY(catalogue.Load(kSkinCatalogue));
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(design_), FileResult::Ok);
     ApplyCaseAndPaper(doc, catalogue, doc.caseIndex, doc.paperIndex);

@@ -3,8 +3,8 @@
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "render/ColorRef.h"
+#include "tests/document/KnownDesign.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTest>
 
@@ -15,42 +15,14 @@ using namespace vormica::document;
 
 namespace {
 
-const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/document/skin-catalogue.xml");
-constexpr uint32_t kRed = 0x000000FF;  // COLORREF
-constexpr uint32_t kBlue = 0x00FF0000; // COLORREF
+using namespace vormica::testing;
 
-QByteArray SolidPng(int w, int h, uint32_t colorRef)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(render::QColorFromColorRef(colorRef));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
-uint32_t At(const QImage &image, int x, int y)
-{
-    return render::QRgbToColorRef(image.pixel(x, y));
-}
-
-// A 200 × 50 red picture centred on world (-100, 20) over a blue background,
-// the rectangle case and its wide paper (400 × 200 pixels after truncation).
+// The known design, opened and given its case and paper as the first paint does.
 void MakeKnownDesign(CVormicaDoc &doc, const catalogue::Catalogue &catalogue)
 {
-    doc.pictureBytes = SolidPng(200, 50, kRed);
-    doc.hasPictureBytes = 1;
-    QVERIFY(doc.picture.LoadPictureFromBytes(doc.pictureBytes) == 1);
-    RestorePlacement(doc.picture, [] {
-        render::Placement p;
-        p.x = -100.0f;
-        p.y = 20.0f;
-        return p;
-    }());
-    doc.backgroundColour = kBlue;
-    doc.picture.fillColour = kBlue;
-    ApplyCaseAndPaper(doc, catalogue, 0, 0);
+    QCOMPARE(doc.LoadFromBytes(KnownDesignFile()), ArchiveError::None);
+    QCOMPARE(doc.picture.hasContent, 1);
+    ApplyCaseAndPaper(doc, catalogue, doc.caseIndex, doc.paperIndex);
 }
 
 } // namespace
@@ -75,7 +47,7 @@ private:
 
 void TestSkinRaster::initTestCase()
 {
-    QVERIFY(catalogue_.Load(kCatalogue));
+    QVERIFY(catalogue_.Load(kSkinCatalogue));
     QCOMPARE(catalogue_.CaseCount(), 3);
 }
 
@@ -168,19 +140,17 @@ void TestSkinRaster::rasterSize()
     QCOMPARE(SkinRasterSize(doc, catalogue_), QSize(200, 100));
 }
 
-// The outline rectangle spans world x -117.2 … 137.2 and y -54.08 … 94.08,
-// that is pixels x 82.8 … 337.2 and y 5.9 … 154.1 of the 400 × 200 raster
-// centred on world (0, 0). The picture covers pixels x 0 … 200, y 55 … 105.
+// Pixel positions: see KnownDesign.h.
 void TestSkinRaster::knownDesignPixels_data()
 {
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<uint>("colour");
     QTest::newRow("picture inside the outline") << QPoint(140, 80) << uint(kRed);
-    QTest::newRow("picture outside the outline") << QPoint(40, 80) << uint(0xFFFFFF);
+    QTest::newRow("picture outside the outline") << QPoint(40, 80) << uint(kWhite);
     QTest::newRow("background inside the outline") << QPoint(250, 120) << uint(kBlue);
     QTest::newRow("above the picture") << QPoint(150, 30) << uint(kBlue);
-    QTest::newRow("outside, right") << QPoint(390, 190) << uint(0xFFFFFF);
-    QTest::newRow("outside, top left") << QPoint(2, 2) << uint(0xFFFFFF);
+    QTest::newRow("outside, right") << QPoint(390, 190) << uint(kWhite);
+    QTest::newRow("outside, top left") << QPoint(2, 2) << uint(kWhite);
 }
 
 void TestSkinRaster::knownDesignPixels()
@@ -191,7 +161,7 @@ void TestSkinRaster::knownDesignPixels()
     MakeKnownDesign(doc, catalogue_);
     const QImage raster = ComposeSkinRaster(doc, catalogue_, {0, 0}, false);
     QCOMPARE(raster.size(), QSize(400, 200));
-    QCOMPARE(At(raster, pixel.x(), pixel.y()), uint32_t(colour));
+    QCOMPARE(ColourAt(raster, pixel.x(), pixel.y()), uint32_t(colour));
 }
 
 void TestSkinRaster::outlineIsDrawn()
@@ -202,7 +172,7 @@ void TestSkinRaster::outlineIsDrawn()
     // A black edge where each side of the rectangle lies.
     auto blackNear = [&](int x0, int y0, int dx, int dy) {
         for (int i = -3; i <= 3; ++i)
-            if (At(raster, x0 + i * dx, y0 + i * dy) == 0)
+            if (ColourAt(raster, x0 + i * dx, y0 + i * dy) == 0)
                 return true;
         return false;
     };
@@ -220,8 +190,8 @@ void TestSkinRaster::centreMovesTheView()
     // World (-60, 30) is on the picture, inside the outline; centred on world
     // (100, 0) it lands at pixel (40, 70).
     const QImage raster = ComposeSkinRaster(doc, catalogue_, {100.0f, 0.0f}, false);
-    QCOMPARE(At(raster, 40, 70), kRed);
-    QCOMPARE(At(raster, 380, 70), 0xFFFFFFu); // world 280: right of the outline
+    QCOMPARE(ColourAt(raster, 40, 70), kRed);
+    QCOMPARE(ColourAt(raster, 380, 70), kWhite); // world 280: right of the outline
 }
 
 QTEST_MAIN(TestSkinRaster)
