@@ -6,15 +6,15 @@ namespace vormica::app {
 
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     const char *name;
     CommandLine::Action action;
     QStringList valueNames;
 };
 
-const QList<OptionSpec> &Options()
+const QList<OptionRule> &Options()
 {
-    static const QList<OptionSpec> options = {
+    static const QList<OptionRule> options = {
         {"--print", CommandLine::Action::Print, {QStringLiteral("DESIGN")}},
         {"--print-to", CommandLine::Action::PrintTo, {QStringLiteral("PRINTER"), QStringLiteral("DESIGN")}},
         {"--export", CommandLine::Action::Export, {QStringLiteral("OUTPUT"), QStringLiteral("DESIGN")}},
@@ -121,12 +121,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
         const qsizetype equals = arg.indexOf(u'=');
         const QString name = equals < 0 ? arg : arg.left(equals);
-        const OptionSpec *spec = nullptr;
-        for (const OptionSpec &candidate : Options()) {
+        const OptionRule *rule = nullptr;
+        for (const OptionRule &candidate : Options()) {
             if (name == QLatin1String(candidate.name))
-                spec = &candidate;
+                rule = &candidate;
         }
-        if (!spec)
+        if (!rule)
             return Failure(program, QStringLiteral("unrecognized option '%1'").arg(name));
         if (!actionOption.isEmpty())
             return Failure(program,
@@ -135,21 +135,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         QStringList values;
         if (equals >= 0)
             values.append(arg.mid(equals + 1));
-        while (values.size() < spec->valueNames.size() && i + 1 < arguments.size())
+        while (values.size() < rule->valueNames.size() && i + 1 < arguments.size())
             values.append(arguments[++i]);
-        if (values.size() < spec->valueNames.size()) {
+        if (values.size() < rule->valueNames.size()) {
             return Failure(program,
-                           QStringLiteral("option '%1' needs %2").arg(name, spec->valueNames.join(u' ')));
+                           QStringLiteral("option '%1' needs %2").arg(name, rule->valueNames.join(u' ')));
         }
         for (qsizetype v = 0; v < values.size(); ++v) {
             if (values[v].isEmpty())
                 return Failure(program,
-                               QStringLiteral("option '%1': %2 is empty").arg(name, spec->valueNames[v]));
+                               QStringLiteral("option '%1': %2 is empty").arg(name, rule->valueNames[v]));
         }
 
         actionOption = name;
-        result.action = spec->action;
-        switch (spec->action) {
+        result.action = rule->action;
+        switch (rule->action) {
         case CommandLine::Action::Print:
             result.designFile = values[0];
             break;
