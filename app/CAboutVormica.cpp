@@ -1,8 +1,8 @@
 #include "app/CAboutVormica.h"
 
-#include "app/LocalizedStrings.h"
 #include "app/ShowHelpFile.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "resources/icons/Artwork.h"
 
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ namespace vormica::app {
 CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CAboutVormica"));
-    setWindowTitle(LoadLocalizedString(str::kAboutTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kAboutTitle));
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("icon128"));
@@ -24,11 +24,11 @@ CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
     picture->setPixmap(artwork::AppIcon().pixmap(QSize(48, 48), devicePixelRatioF()));
     picture->setAlignment(Qt::AlignTop);
 
-    version_ = new QLabel(LoadLocalizedString(str::kVersionLine), this);
+    version_ = new QLabel(base::LoadLocalizedString(base::str::kVersionLine), this);
     version_->setObjectName(QStringLiteral("static1039"));
-    notice_ = new QLabel(LoadLocalizedString(str::kLegalNotice), this);
+    notice_ = new QLabel(base::LoadLocalizedString(base::str::kLegalNotice), this);
     notice_->setObjectName(QStringLiteral("static1042"));
-    ok_ = new QPushButton(LoadLocalizedString(str::kOk), this);
+    ok_ = new QPushButton(base::LoadLocalizedString(base::str::kOk), this);
     ok_->setObjectName(QStringLiteral("button1"));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);

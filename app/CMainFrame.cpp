@@ -1,10 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAboutVormica.h"
-#include "app/CommandIds.h"
-#include "app/LocalizedStrings.h"
 #include "app/ShowHelpFile.h"
-#include "app/StringIds.h"
+#include "base/CommandIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "resources/icons/Artwork.h"
 #include "view/CVormicaView.h"
 
@@ -26,44 +26,56 @@ namespace vormica::app {
 const std::vector<MenuDef> &MenuBarLayout()
 {
     static const std::vector<MenuDef> layout = {
-        {str::kMenuFile,
-         {{str::kItemNew, cmd::kNew},
-          {str::kItemOpen, cmd::kOpen},
-          {str::kItemSave, cmd::kSave},
-          {str::kItemSaveAs, cmd::kSaveAs},
+        {base::str::kMenuFile,
+         {{base::str::kItemNew, base::cmd::kNew},
+          {base::str::kItemOpen, base::cmd::kOpen},
+          {base::str::kItemSave, base::cmd::kSave},
+          {base::str::kItemSaveAs, base::cmd::kSaveAs},
           {},
-          {str::kItemImportImage, cmd::kImportImage},
+          {base::str::kItemImportImage, base::cmd::kImportImage},
           {},
-          {str::kItemPageSetup, cmd::kPageSetup},
-          {str::kItemPrint, cmd::kPrint},
-          {str::kItemPrintPreview, cmd::kPrintPreview},
+          {base::str::kItemPageSetup, base::cmd::kPageSetup},
+          {base::str::kItemPrint, base::cmd::kPrint},
+          {base::str::kItemPrintPreview, base::cmd::kPrintPreview},
           {},
-          {str::kItemExit, cmd::kExit}}},
-        {str::kMenuEdit,
-         {{str::kItemUndo, cmd::kUndo},
-          {str::kItemRedo, cmd::kRedo},
+          {base::str::kItemExit, base::cmd::kExit}}},
+        {base::str::kMenuEdit,
+         {{base::str::kItemUndo, base::cmd::kUndo},
+          {base::str::kItemRedo, base::cmd::kRedo},
           {},
-          {str::kItemAddText, cmd::kAddText},
-          {str::kItemBackgroundColor, cmd::kBackgroundColor}}},
-        {str::kMenuView,
-         {{str::kItemPreviewSkin, cmd::kPreviewSkin},
-          {str::kItemToolbar, cmd::kViewToolbar},
-          {str::kItemStatusBar, cmd::kViewStatusBar},
-          {str::kItemZoom, cmd::kZoom}}},
-        {str::kMenuImage,
-         {{str::kItemDefaultPosition, cmd::kDefaultPosition},
-          {str::kItemRotate, cmd::kRotate},
-          {str::kItemScale, cmd::kScale}}},
-        {str::kMenuHelp, {{str::kItemAbout, cmd::kAbout}, {str::kItemHelpContents, cmd::kHelpContents}}},
+          {base::str::kItemAddText, base::cmd::kAddText},
+          {base::str::kItemBackgroundColor, base::cmd::kBackgroundColor}}},
+        {base::str::kMenuView,
+         {{base::str::kItemPreviewSkin, base::cmd::kPreviewSkin},
+          {base::str::kItemToolbar, base::cmd::kViewToolbar},
+          {base::str::kItemStatusBar, base::cmd::kViewStatusBar},
+          {base::str::kItemZoom, base::cmd::kZoom}}},
+        {base::str::kMenuImage,
+         {{base::str::kItemDefaultPosition, base::cmd::kDefaultPosition},
+          {base::str::kItemRotate, base::cmd::kRotate},
+          {base::str::kItemScale, base::cmd::kScale}}},
+        {base::str::kMenuHelp,
+         {{base::str::kItemAbout, base::cmd::kAbout},
+          {base::str::kItemHelpContents, base::cmd::kHelpContents}}},
     };
     return layout;
 }
 
 const std::vector<int> &ToolbarLayout()
 {
-    static const std::vector<int> layout = {
-        cmd::kNew,    cmd::kOpen,  cmd::kSave, 0, cmd::kPreviewSkin, cmd::kDefaultPosition, cmd::kAddText,
-        0,            cmd::kZoomIn, cmd::kZoomOut, 0, cmd::kPrint, cmd::kAbout};
+    static const std::vector<int> layout = {base::cmd::kNew,
+                                            base::cmd::kOpen,
+                                            base::cmd::kSave,
+                                            0,
+                                            base::cmd::kPreviewSkin,
+                                            base::cmd::kDefaultPosition,
+                                            base::cmd::kAddText,
+                                            0,
+                                            base::cmd::kZoomIn,
+                                            base::cmd::kZoomOut,
+                                            0,
+                                            base::cmd::kPrint,
+                                            base::cmd::kAbout};
     return layout;
 }
 
@@ -71,8 +83,8 @@ namespace {
 
 bool IsCheckable(int commandId)
 {
-    return commandId == cmd::kPreviewSkin || commandId == cmd::kViewToolbar ||
-           commandId == cmd::kViewStatusBar;
+    return commandId == base::cmd::kPreviewSkin || commandId == base::cmd::kViewToolbar ||
+           commandId == base::cmd::kViewStatusBar;
 }
 
 } // namespace
@@ -94,8 +106,8 @@ bool CMainFrame::OnCreate()
             if (item.stringId != 0)
                 MakeAction(item.commandId, item.stringId);
     // Zoom in and out exist only on the toolbar; their text is their prompt.
-    MakeAction(cmd::kZoomIn, cmd::kZoomIn);
-    MakeAction(cmd::kZoomOut, cmd::kZoomOut);
+    MakeAction(base::cmd::kZoomIn, base::cmd::kZoomIn);
+    MakeAction(base::cmd::kZoomOut, base::cmd::kZoomOut);
 
     CreateToolBar();
     if (!toolBar_)
@@ -114,11 +126,11 @@ QAction *CMainFrame::MakeAction(int commandId, int textStringId)
 {
     if (QAction *existing = Action(commandId))
         return existing;
-    auto *action = new QAction(LoadLocalizedString(textStringId), this);
+    auto *action = new QAction(base::LoadLocalizedString(textStringId), this);
     action->setObjectName(QStringLiteral("command%1").arg(commandId));
     action->setData(commandId);
     // The prompt of a command is the string whose id is the command id.
-    action->setStatusTip(LoadLocalizedString(commandId));
+    action->setStatusTip(base::LoadLocalizedString(commandId));
     action->setIcon(artwork::ToolbarIcon(commandId));
     action->setIconVisibleInMenu(false);
     action->setCheckable(IsCheckable(commandId));
@@ -136,7 +148,7 @@ void CMainFrame::BuildMenuBar()
         delete old;
     menus_.clear();
     for (const MenuDef &def : MenuBarLayout()) {
-        auto *menu = new QMenu(LoadLocalizedString(def.captionId), bar);
+        auto *menu = new QMenu(base::LoadLocalizedString(def.captionId), bar);
         menu->setObjectName(QStringLiteral("menu%1").arg(def.captionId));
         for (const MenuItemDef &item : def.items) {
             if (item.stringId == 0)
@@ -175,7 +187,7 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateStatusBar()
 {
-    idleText_ = LoadLocalizedString(str::kIdleMessage);
+    idleText_ = base::LoadLocalizedString(base::str::kIdleMessage);
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString &message) {
@@ -189,12 +201,12 @@ void CMainFrame::CreateAccelerators()
 {
     // Kept apart from the menu texts, which carry no key names.
     const std::pair<QKeySequence, int> table[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kSave},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), cmd::kPrint},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::kUndo},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::kUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), base::cmd::kNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), base::cmd::kOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), base::cmd::kSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), base::cmd::kPrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), base::cmd::kUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), base::cmd::kUndo},
     };
     for (const auto &[keys, commandId] : table) {
         auto *shortcut = new QShortcut(keys, this);
@@ -221,8 +233,10 @@ void CMainFrame::SetView(view::CVormicaView *view)
 
 void CMainFrame::UpdateTitle(const QString &documentName)
 {
-    const QString name = documentName.isEmpty() ? LoadLocalizedString(str::kUntitled) : documentName;
-    const QString appTitle = LoadLocalizedString(str::kDocTemplate).section(QLatin1Char('\n'), 0, 0);
+    const QString name =
+        documentName.isEmpty() ? base::LoadLocalizedString(base::str::kUntitled) : documentName;
+    const QString appTitle =
+        base::LoadLocalizedString(base::str::kDocTemplate).section(QLatin1Char('\n'), 0, 0);
     setWindowTitle(name + QStringLiteral(" - ") + appTitle);
 }
 
@@ -237,9 +251,9 @@ void CMainFrame::UpdateCommandUi()
     for (auto &[commandId, action] : actions_) {
         bool enabled = true;
         bool checked = false;
-        if (commandId == cmd::kViewToolbar) {
+        if (commandId == base::cmd::kViewToolbar) {
             checked = toolBar_ && toolBar_->isVisibleTo(this);
-        } else if (commandId == cmd::kViewStatusBar) {
+        } else if (commandId == base::cmd::kViewStatusBar) {
             checked = statusBar()->isVisibleTo(this);
         } else if (view_) {
             const view::CommandState state = view_->QueryCommandState(commandId);
@@ -255,24 +269,24 @@ void CMainFrame::UpdateCommandUi()
 void CMainFrame::OnCommand(int commandId)
 {
     switch (commandId) {
-    case cmd::kViewToolbar:
+    case base::cmd::kViewToolbar:
         toolBar_->setVisible(!toolBar_->isVisibleTo(this));
         break;
-    case cmd::kViewStatusBar:
+    case base::cmd::kViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisibleTo(this));
         break;
-    case cmd::kAbout:
+    case base::cmd::kAbout:
         OnAppAbout();
         break;
-    case cmd::kHelpContents:
+    case base::cmd::kHelpContents:
         ShowHelpFile();
         break;
-    case cmd::kExit:
+    case base::cmd::kExit:
         close();
         break;
-    case cmd::kOpen:
-    case cmd::kSave:
-    case cmd::kSaveAs:
+    case base::cmd::kOpen:
+    case base::cmd::kSave:
+    case base::cmd::kSaveAs:
         if (appCommands_)
             appCommands_(commandId);
         break;

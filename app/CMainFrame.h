@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+
 #include <functional>
 #include <map>
 #include <vector>

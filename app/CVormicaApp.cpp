@@ -2,11 +2,11 @@
 
 #include "app/CMainFrame.h"
 #include "app/CVormicaDocManager.h"
-#include "app/CommandIds.h"
-#include "app/LanguageSelection.h"
-#include "app/RecentFileList.h"
 #include "app/ShowHelpFile.h"
-#include "app/UserSettings.h"
+#include "base/CommandIds.h"
+#include "base/LanguageSelection.h"
+#include "base/RecentFileList.h"
+#include "base/UserSettings.h"
 #include "catalogue/CatalogueLocator.h"
 #include "dialogs/CModalDialogs.h"
 #include "document/CVormicaDoc.h"
@@ -16,12 +16,13 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+
 #include <cstdio>
 
 namespace vormica::app {
 
 CVormicaApp::CVormicaApp()
-    : doc_(std::make_unique<document::CVormicaDoc>()), recentFiles_(std::make_unique<RecentFileList>())
+    : doc_(std::make_unique<document::CVormicaDoc>()), recentFiles_(std::make_unique<base::RecentFileList>())
 {
 }
 
@@ -75,10 +76,17 @@ bool CVormicaApp::CreateWindows()
 
     frame_->SetAppCommandHandler([this](int commandId) {
         switch (commandId) {
-        case cmd::kOpen: docManager_->OnFileOpen(); break;
-        case cmd::kSave: docManager_->OnFileSave(); break;
-        case cmd::kSaveAs: docManager_->OnFileSaveAs(); break;
-        default: break;
+        case base::cmd::kOpen:
+            docManager_->OnFileOpen();
+            break;
+        case base::cmd::kSave:
+            docManager_->OnFileSave();
+            break;
+        case base::cmd::kSaveAs:
+            docManager_->OnFileSaveAs();
+            break;
+        default:
+            break;
         }
     });
     frame_->SetCloseGuard([this] { return doc_->SaveModified(); });
@@ -87,11 +95,11 @@ bool CVormicaApp::CreateWindows()
     return true;
 }
 
-bool CVormicaApp::InitInstance(const CommandLine &commandLine, bool showWindow)
+bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWindow)
 {
-    SelectLanguage(kNoForcedLanguage, &qtTranslator_);
+    base::SelectLanguage(base::kNoForcedLanguage, &qtTranslator_);
 
-    recentFiles_->Load(UserSettings());
+    recentFiles_->Load(base::UserSettings());
 
     if (!CreateWindows())
         return false;
@@ -115,12 +123,13 @@ bool CVormicaApp::InitInstance(const CommandLine &commandLine, bool showWindow)
     return true;
 }
 
-int CVormicaApp::PrintFromCommandLine(const CommandLine &commandLine)
+int CVormicaApp::PrintFromCommandLine(const base::CommandLine &commandLine)
 {
-    if (!InitInstance(CommandLine{CommandLine::Action::Run, commandLine.designFile, {}, {}, {}}, false))
+    if (!InitInstance(base::CommandLine{base::CommandLine::Action::Run, commandLine.designFile, {}, {}, {}},
+                      false))
         return 1;
     QPrinter printer(QPrinter::HighResolution);
-    if (commandLine.action == CommandLine::Action::PrintTo) {
+    if (commandLine.action == base::CommandLine::Action::PrintTo) {
         const QString name = commandLine.printerName;
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             // A PDF file stands for a printer: handy where none is installed.
@@ -151,7 +160,7 @@ int CVormicaApp::PrintFromCommandLine(const CommandLine &commandLine)
 
 void CVormicaApp::ExitInstance()
 {
-    recentFiles_->Save(UserSettings());
+    recentFiles_->Save(base::UserSettings());
 }
 
 void CVormicaApp::UpdateFrameTitle()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/CommandLine.h"
+#include "base/CommandLine.h"
 
 #include <QTranslator>
+
 #include <memory>
 
 namespace vormica::dialogs {
@@ -14,13 +15,16 @@ class CVormicaDoc;
 namespace vormica::view {
 class CVormicaView;
 class PrinterSeam;
+} // namespace vormica::view
+
+namespace vormica::base {
+class RecentFileList;
 }
 
 namespace vormica::app {
 
 class CMainFrame;
 class CVormicaDocManager;
-class RecentFileList;
 
 // The application object: chooses the language, sets up the one document,
 // the main frame with its view and the document manager, carries out the
@@ -39,10 +43,10 @@ public:
     // Start-up. False ends the program at once (a design named on the command
     // line that cannot be opened, a frame that cannot be built). With
     // `showWindow` false the frame is built but not shown.
-    bool InitInstance(const CommandLine &commandLine, bool showWindow = true);
+    bool InitInstance(const base::CommandLine &commandLine, bool showWindow = true);
     // --print and --print-to: opens the design, prints it without showing the
     // window and returns the exit status (0 printed, 1 not).
-    int PrintFromCommandLine(const CommandLine &commandLine);
+    int PrintFromCommandLine(const base::CommandLine &commandLine);
     // Saves the recent-file list.
     void ExitInstance();
 
@@ -50,7 +54,7 @@ public:
     view::CVormicaView *View() const { return view_; }
     document::CVormicaDoc &Document() const { return *doc_; }
     CVormicaDocManager &DocManager() const { return *docManager_; }
-    RecentFileList &RecentFiles() const { return *recentFiles_; }
+    base::RecentFileList &RecentFiles() const { return *recentFiles_; }
 
 private:
     bool CreateWindows();
@@ -59,7 +63,7 @@ private:
 
     QTranslator qtTranslator_;
     std::unique_ptr<document::CVormicaDoc> doc_;
-    std::unique_ptr<RecentFileList> recentFiles_;
+    std::unique_ptr<base::RecentFileList> recentFiles_;
     std::unique_ptr<dialogs::DialogSeam> ownDialogs_;
     std::unique_ptr<view::PrinterSeam> ownPrinters_;
     dialogs::DialogSeam *dialogs_ = nullptr;

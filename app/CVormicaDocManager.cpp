@@ -1,9 +1,9 @@
 #include "app/CVormicaDocManager.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/MachineSettings.h"
-#include "app/RecentFileList.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/MachineSettings.h"
+#include "base/RecentFileList.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 
@@ -17,13 +17,13 @@ namespace {
 // Field `index` of the document template string (id 128).
 QString TemplateField(int index)
 {
-    return LoadLocalizedString(str::kDocTemplate).section(QLatin1Char('\n'), index, index);
+    return base::LoadLocalizedString(base::str::kDocTemplate).section(QLatin1Char('\n'), index, index);
 }
 
 } // namespace
 
 CVormicaDocManager::CVormicaDocManager(document::CVormicaDoc &doc, dialogs::DialogSeam *dialogs,
-                                       RecentFileList *recentFiles)
+                                       base::RecentFileList *recentFiles)
     : doc_(doc), dialogs_(dialogs), recentFiles_(recentFiles)
 {
 }
@@ -34,13 +34,13 @@ QString CVormicaDocManager::FileFilter()
     const QString name = TemplateField(3);
     const QString extension = TemplateField(4);
     return name + QLatin1Char('|') + QLatin1Char('*') + extension + QLatin1Char('|') +
-           LoadLocalizedString(str::kAllFilesFilter) + QStringLiteral("|*.*||");
+           base::LoadLocalizedString(base::str::kAllFilesFilter) + QStringLiteral("|*.*||");
 }
 
 QString CVormicaDocManager::StartFolder()
 {
     // Read afresh each time, so a changed setting counts at the next dialog.
-    return MachineSettings().MyVMSPath().value_or(QString());
+    return base::MachineSettings().MyVMSPath().value_or(QString());
 }
 
 bool CVormicaDocManager::DoPromptFileName(QString &fileName, int titleId, bool openDialog)
@@ -64,7 +64,7 @@ bool CVormicaDocManager::DoPromptFileName(QString &fileName, int titleId, bool o
 void CVormicaDocManager::ShowFrameworkMessage(int stringId)
 {
     if (dialogs_ && stringId != 0)
-        dialogs_->ShowMessage(LoadLocalizedString(stringId), QString(), dialogs::MessageButtons::Ok,
+        dialogs_->ShowMessage(base::LoadLocalizedString(stringId), QString(), dialogs::MessageButtons::Ok,
                               dialogs::MessageIcon::Warning);
 }
 
@@ -94,7 +94,7 @@ bool CVormicaDocManager::OnFileNew()
 void CVormicaDocManager::OnFileOpen()
 {
     QString path;
-    if (!DoPromptFileName(path, str::kOpenTitle, true))
+    if (!DoPromptFileName(path, base::str::kOpenTitle, true))
         return;
     OpenDocumentFile(path);
 }
@@ -115,12 +115,12 @@ bool CVormicaDocManager::DoSave(const QString &path)
         QString suggested = doc_.GetPathName();
         if (suggested.isEmpty()) {
             suggested = doc_.GetTitle();
-            if (suggested.isEmpty() || suggested == LoadLocalizedString(str::kUntitled))
+            if (suggested.isEmpty() || suggested == base::LoadLocalizedString(base::str::kUntitled))
                 suggested = TemplateField(2);
             suggested += TemplateField(4);
         }
         target = suggested;
-        if (!DoPromptFileName(target, str::kSaveAsTitle, false))
+        if (!DoPromptFileName(target, base::str::kSaveAsTitle, false))
             return false;
     }
     return FinishFileCommand(doc_.OnSaveDocument(target), false);
@@ -142,9 +142,12 @@ document::SaveChangesSeam::Answer CVormicaDocManager::AskSaveChanges(const QStri
         return Answer::Cancel;
     switch (dialogs_->ShowMessage(question, QString(), dialogs::MessageButtons::YesNoCancel,
                                   dialogs::MessageIcon::Question)) {
-    case dialogs::MessageAnswer::Yes: return Answer::Yes;
-    case dialogs::MessageAnswer::No: return Answer::No;
-    default: return Answer::Cancel;
+    case dialogs::MessageAnswer::Yes:
+        return Answer::Yes;
+    case dialogs::MessageAnswer::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "document/SaveChangesSeam.h"
 
 #include <QString>
+
 #include <functional>
 
 namespace vormica::dialogs {
@@ -13,9 +14,11 @@ namespace vormica::document {
 class CVormicaDoc;
 }
 
-namespace vormica::app {
-
+namespace vormica::base {
 class RecentFileList;
+}
+
+namespace vormica::app {
 
 // The document manager of the one document template: the Open and Save As
 // dialogs (starting in "MyVMSPath" when it is set) and the framework's New,
@@ -23,12 +26,16 @@ class RecentFileList;
 // the document's save-changes question through the dialog seam.
 class CVormicaDocManager : public document::SaveChangesSeam {
 public:
-    CVormicaDocManager(document::CVormicaDoc &doc, dialogs::DialogSeam *dialogs, RecentFileList *recentFiles);
+    CVormicaDocManager(document::CVormicaDoc &doc, dialogs::DialogSeam *dialogs,
+                       base::RecentFileList *recentFiles);
 
     void SetDialogs(dialogs::DialogSeam *dialogs) { dialogs_ = dialogs; }
     // Called after the document was replaced (New, Open) with `true`, and
     // after its name changed (Save As) with `false`.
-    void SetDocumentChanged(std::function<void(bool replaced)> callback) { documentChanged_ = std::move(callback); }
+    void SetDocumentChanged(std::function<void(bool replaced)> callback)
+    {
+        documentChanged_ = std::move(callback);
+    }
 
     // The Open (openDialog) or Save As dialog. True and the chosen path in
     // `fileName` when the user confirmed; `fileName` on entry is the name suggested.
@@ -62,7 +69,7 @@ private:
 
     document::CVormicaDoc &doc_;
     dialogs::DialogSeam *dialogs_;
-    RecentFileList *recentFiles_;
+    base::RecentFileList *recentFiles_;
     std::function<void(bool)> documentChanged_;
 };
 

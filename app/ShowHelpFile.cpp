@@ -1,6 +1,6 @@
 #include "app/ShowHelpFile.h"
 
-#include "app/DataPaths.h"
+#include "base/DataPaths.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -73,7 +73,7 @@ HelpLauncher SetHelpLauncher(HelpLauncher launcher)
 
 void ShowHelpFile()
 {
-    const QString folder = DataPaths::InstallFolder();
+    const QString folder = base::DataPaths::InstallFolder();
     if (folder.isEmpty())
         return;
     const HelpLauncher &launcher = CurrentLauncher();

@@ -1,9 +1,10 @@
 #include "app/CVormicaApp.h"
-#include "app/CommandLine.h"
-#include "app/ExportCommand.h"
+#include "base/CommandLine.h"
+#include "output/ExportCommand.h"
 
 #include <QApplication>
 #include <QStringList>
+
 #include <cstdio>
 
 namespace {
@@ -20,20 +21,21 @@ QStringList Arguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    using vormica::app::CommandLine;
+    using vormica::base::CommandLine;
     // Parsed before any Qt application exists, so --help works without a display.
-    const CommandLine commandLine = vormica::app::ParseCommandLine(Arguments(argc, argv));
+    const CommandLine commandLine = vormica::base::ParseCommandLine(Arguments(argc, argv));
     if (commandLine.EndsAtOnce()) {
         std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
         return commandLine.ExitCode();
     }
     // Headless: no window, no display needed.
     if (commandLine.action == CommandLine::Action::Export)
-        return vormica::app::RunExportCommand(argc, argv, commandLine.outputFile, commandLine.designFile);
+        return vormica::output::RunExportCommand(argc, argv, commandLine.outputFile, commandLine.designFile);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;
-    if (commandLine.action == CommandLine::Action::Print || commandLine.action == CommandLine::Action::PrintTo)
+    if (commandLine.action == CommandLine::Action::Print ||
+        commandLine.action == CommandLine::Action::PrintTo)
         return app.PrintFromCommandLine(commandLine);
     if (!app.InitInstance(commandLine))
         return 1;

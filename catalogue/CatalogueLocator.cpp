@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueLocator.h"
 
-#include "app/DataPaths.h"
-#include "app/MachineSettings.h"
+#include "base/DataPaths.h"
+#include "base/MachineSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +24,10 @@ QString FindCatalogueFileIn(const QStringList &folders)
 QStringList CatalogueSearchFolders()
 {
     QStringList folders{QDir::currentPath()};
-    if (const std::optional<QString> installPath = app::MachineSettings().InstallPath();
+    if (const std::optional<QString> installPath = base::MachineSettings().InstallPath();
         installPath && !installPath->isEmpty())
         folders << *installPath;
-    folders << app::DataPaths::DataFolder();
+    folders << base::DataPaths::DataFolder();
     return folders;
 }
 

@@ -1,7 +1,7 @@
 #include "dialogs/CAddTextDlg.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/CTextTagControls.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/TagText.h"
@@ -22,7 +22,7 @@ CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
         RemakeStateFont();
 
     controls_ = new CTextTagControls(
-        {app::str::kAddTextTag, app::str::kWizardText, app::str::kAddTextFont, app::str::kAddTextSample},
+        {base::str::kAddTextTag, base::str::kWizardText, base::str::kAddTextFont, base::str::kAddTextSample},
         this);
     QDialogButtonBox *buttons = MakeOkCancel(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -35,7 +35,7 @@ CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
     layout->addWidget(controls_, 1);
     layout->addWidget(buttons);
 
-    setWindowTitle(app::LoadLocalizedString(app::str::kAddTextTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kAddTextTitle));
     controls_->ApplyTexts();
 
     connect(controls_->Frame(), &QGroupBox::toggled, this, &CAddTextDlg::OnFlagToggled);

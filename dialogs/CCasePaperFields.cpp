@@ -1,7 +1,7 @@
 #include "dialogs/CCasePaperFields.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 
 #include <QComboBox>
@@ -48,8 +48,8 @@ CCasePaperFields::CCasePaperFields(QWidget *parent) : QWidget(parent)
 
 void CCasePaperFields::ApplyTexts()
 {
-    caseLabel_->setText(app::LoadLocalizedString(app::str::kWhichCase));
-    paperLabel_->setText(app::LoadLocalizedString(app::str::kWhichPaper));
+    caseLabel_->setText(base::LoadLocalizedString(base::str::kWhichCase));
+    paperLabel_->setText(base::LoadLocalizedString(base::str::kWhichPaper));
 }
 
 void CCasePaperFields::SetUp(CaseChoices choices, int caseIndex, int paperIndex)

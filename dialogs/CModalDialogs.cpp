@@ -1,6 +1,6 @@
 #include "dialogs/CModalDialogs.h"
 
-#include "app/LanguageSelection.h"
+#include "base/LanguageSelection.h"
 #include "dialogs/CAddTextDlg.h"
 #include "dialogs/CPageSetup.h"
 #include "dialogs/CRotateDlg.h"
@@ -25,7 +25,7 @@ std::optional<WizardResult> CModalDialogs::RunNewSkinWizard(const catalogue::Cat
                                                             int32_t caseIndex, int32_t paperIndex)
 {
     CWizardPropSheet wizard(parent_);
-    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), caseIndex, paperIndex);
+    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), caseIndex, paperIndex);
     wizard.SetHelp(showHelp_);
     if (wizard.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "dialogs/CPageSetup.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@ namespace vormica::dialogs {
 
 CPageSetup::CPageSetup(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(app::LoadLocalizedString(app::str::kPageSetupTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kPageSetupTitle));
 
     fields_ = new CCasePaperFields(this);
 

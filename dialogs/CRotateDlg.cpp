@@ -1,7 +1,7 @@
 #include "dialogs/CRotateDlg.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/ParseDecimal.h"
 
@@ -17,18 +17,18 @@ namespace vormica::dialogs {
 
 namespace {
 constexpr float kPresetAngles[] = {0.0f, 90.0f, 180.0f, 270.0f};
-constexpr int kChoiceTexts[] = {app::str::kRotate0, app::str::kRotate90, app::str::kRotate180,
-                                app::str::kRotate270, app::str::kRotateCustom};
+constexpr int kChoiceTexts[] = {base::str::kRotate0, base::str::kRotate90, base::str::kRotate180,
+                                base::str::kRotate270, base::str::kRotateCustom};
 } // namespace
 
 CRotateDlg::CRotateDlg(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(app::LoadLocalizedString(app::str::kRotateTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kRotateTitle));
 
     group_ = new QButtonGroup(this);
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < kChoiceCount; ++i) {
-        choices_[i] = new QRadioButton(app::LoadLocalizedString(kChoiceTexts[i]), this);
+        choices_[i] = new QRadioButton(base::LoadLocalizedString(kChoiceTexts[i]), this);
         group_->addButton(choices_[i], i);
     }
     for (int i = k0; i < kCustom; ++i)
@@ -37,7 +37,7 @@ CRotateDlg::CRotateDlg(QWidget *parent) : QDialog(parent)
     customEdit_ = new QLineEdit(this);
     customEdit_->setEnabled(false);
     customEdit_->setMaximumWidth(customEdit_->fontMetrics().horizontalAdvance(u'0') * 14);
-    degrees_ = new QLabel(app::LoadLocalizedString(app::str::kDegrees), this);
+    degrees_ = new QLabel(base::LoadLocalizedString(base::str::kDegrees), this);
     degrees_->setBuddy(customEdit_);
     auto *customRow = new QHBoxLayout;
     customRow->addWidget(choices_[kCustom]);

@@ -1,7 +1,7 @@
 #include "dialogs/CScaleDlg.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/FloatExchange.h"
 
@@ -16,7 +16,7 @@ namespace vormica::dialogs {
 CScaleDlg::CScaleDlg(QWidget *parent) : QDialog(parent)
 {
     report_ = [this](const QString &message) { ShowRefusal(this, message); };
-    setWindowTitle(app::LoadLocalizedString(app::str::kScaleTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kScaleTitle));
 
     horizontalEdit_ = new QLineEdit(this);
     verticalEdit_ = new QLineEdit(this);
@@ -25,10 +25,10 @@ CScaleDlg::CScaleDlg(QWidget *parent) : QDialog(parent)
     const struct {
         int textId;
         QLineEdit *edit;
-    } rows[] = {{app::str::kScaleHorizontal, horizontalEdit_}, {app::str::kScaleVertical, verticalEdit_}};
+    } rows[] = {{base::str::kScaleHorizontal, horizontalEdit_}, {base::str::kScaleVertical, verticalEdit_}};
     int row = 0;
     for (const auto &r : rows) {
-        auto *label = new QLabel(app::LoadLocalizedString(r.textId), this);
+        auto *label = new QLabel(base::LoadLocalizedString(r.textId), this);
         label->setBuddy(r.edit);
         r.edit->setMaximumWidth(editWidth);
         grid->addWidget(label, row, 0);

@@ -1,6 +1,6 @@
 #include "dialogs/CTextTagControls.h"
 
-#include "app/LocalizedStrings.h"
+#include "base/LocalizedStrings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,10 +63,10 @@ CTextTagControls::CTextTagControls(TextIds ids, QWidget *parent) : QWidget(paren
 
 void CTextTagControls::ApplyTexts()
 {
-    frame_->setTitle(app::LoadLocalizedString(ids_.checkBox));
-    textLabel_->setText(app::LoadLocalizedString(ids_.textLabel));
-    fontButton_->setText(app::LoadLocalizedString(ids_.fontButton));
-    sampleGroup_->setTitle(app::LoadLocalizedString(ids_.sampleGroup));
+    frame_->setTitle(base::LoadLocalizedString(ids_.checkBox));
+    textLabel_->setText(base::LoadLocalizedString(ids_.textLabel));
+    fontButton_->setText(base::LoadLocalizedString(ids_.fontButton));
+    sampleGroup_->setTitle(base::LoadLocalizedString(ids_.sampleGroup));
 }
 
 void CTextTagControls::SetTagControlsEnabled(bool enabled, bool includeSample)

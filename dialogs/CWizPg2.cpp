@@ -1,7 +1,7 @@
 #include "dialogs/CWizPg2.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/FileDialogs.h"
 
@@ -44,7 +44,7 @@ CWizPg2::CWizPg2(QWidget *parent) : QWizardPage(parent), prompt_(&PromptPictureF
 
 void CWizPg2::ApplyTexts()
 {
-    label_->setText(app::LoadLocalizedString(app::str::kSelectImage));
+    label_->setText(base::LoadLocalizedString(base::str::kSelectImage));
 }
 
 void CWizPg2::OnBrowse()

@@ -1,6 +1,6 @@
 #include "dialogs/CWizPg3.h"
 
-#include "app/StringIds.h"
+#include "base/StringIds.h"
 #include "dialogs/CTextTagControls.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/TagText.h"
@@ -18,7 +18,7 @@ CWizPg3::CWizPg3(QWidget *parent)
     : QWizardPage(parent), font_(render::ToQFont(fontDescription_)), fontPrompt_(&CTextFontDlg::Prompt)
 {
     controls_ = new CTextTagControls(
-        {app::str::kAddTextTag, app::str::kWizardText, app::str::kWizardFont, app::str::kWizardSample}, this);
+        {base::str::kAddTextTag, base::str::kWizardText, base::str::kWizardFont, base::str::kWizardSample}, this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(MakeDevicePicture(this), 0, Qt::AlignTop);
     layout->addSpacing(8);

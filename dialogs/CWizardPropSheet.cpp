@@ -1,7 +1,7 @@
 #include "dialogs/CWizardPropSheet.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/CWizPg1.h"
 #include "dialogs/CWizPg3.h"
 #include "dialogs/DialogCommon.h"
@@ -14,7 +14,7 @@ CWizardPropSheet::CWizardPropSheet(QWidget *parent) : QWizard(parent)
     setWizardStyle(QWizard::ClassicStyle);
     // Each page keeps its values when the user goes back and forth.
     setOption(QWizard::IndependentPages, true);
-    setWindowTitle(app::LoadLocalizedString(app::str::kWizardTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kWizardTitle));
 
     page1_ = new CWizPg1(this);
     page2_ = new CWizPg2(this);
@@ -49,7 +49,7 @@ void CWizardPropSheet::SetPictureFilePrompt(PictureFilePrompt prompt)
 
 void CWizardPropSheet::OnPageChanged(int id)
 {
-    setWindowTitle(app::LoadLocalizedString(app::str::kWizardTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kWizardTitle));
     if (id == kTextPage)
         page3_->initializePage();
 }

@@ -1,7 +1,7 @@
 #include "dialogs/CZoomDlg.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/FloatExchange.h"
 
@@ -23,7 +23,7 @@ const char *const kPresetTexts[] = {"50%", "100%", "150%", "200%"};
 CZoomDlg::CZoomDlg(QWidget *parent) : QDialog(parent)
 {
     report_ = [this](const QString &message) { ShowRefusal(this, message); };
-    setWindowTitle(app::LoadLocalizedString(app::str::kZoomTitle));
+    setWindowTitle(base::LoadLocalizedString(base::str::kZoomTitle));
 
     group_ = new QButtonGroup(this);
     auto *layout = new QVBoxLayout(this);
@@ -32,7 +32,7 @@ CZoomDlg::CZoomDlg(QWidget *parent) : QDialog(parent)
         group_->addButton(choices_[i], i);
         layout->addWidget(choices_[i]);
     }
-    choices_[kCustom] = new QRadioButton(app::LoadLocalizedString(app::str::kZoomCustom), this);
+    choices_[kCustom] = new QRadioButton(base::LoadLocalizedString(base::str::kZoomCustom), this);
     group_->addButton(choices_[kCustom], kCustom);
 
     customEdit_ = new QLineEdit(this);

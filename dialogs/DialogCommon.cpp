@@ -1,7 +1,7 @@
 #include "dialogs/DialogCommon.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "resources/icons/Artwork.h"
 
 #include <QDialogButtonBox>
@@ -28,8 +28,8 @@ void InstallHelpKey(QWidget *window, std::function<void()> showHelp)
 QDialogButtonBox *MakeOkCancel(QWidget *parent)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
-    buttons->button(QDialogButtonBox::Ok)->setText(app::LoadLocalizedString(app::str::kOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(app::LoadLocalizedString(app::str::kCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(base::LoadLocalizedString(base::str::kOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(base::LoadLocalizedString(base::str::kCancel));
     return buttons;
 }
 

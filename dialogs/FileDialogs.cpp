@@ -1,7 +1,7 @@
 #include "dialogs/FileDialogs.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -84,12 +84,12 @@ QString DefaultSuffix(const QString &tableFilter)
 
 std::optional<QString> PromptPictureFile(QWidget *parent)
 {
-    return PromptOpenFile(parent, QString(), app::LoadLocalizedString(app::str::kPictureFilter));
+    return PromptOpenFile(parent, QString(), base::LoadLocalizedString(base::str::kPictureFilter));
 }
 
 std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder, const QString &tableFilter)
 {
-    QFileDialog dialog(parent, app::LoadLocalizedString(app::str::kOpenTitle), startFolder);
+    QFileDialog dialog(parent, base::LoadLocalizedString(base::str::kOpenTitle), startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -103,7 +103,7 @@ std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolde
 std::optional<QString> PromptSaveFile(QWidget *parent, const QString &startFolder,
                                       const QString &suggestedName, const QString &tableFilter)
 {
-    QFileDialog dialog(parent, app::LoadLocalizedString(app::str::kSaveAsTitle), startFolder);
+    QFileDialog dialog(parent, base::LoadLocalizedString(base::str::kSaveAsTitle), startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -1,7 +1,7 @@
 #include "dialogs/FloatExchange.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -33,13 +33,13 @@ FloatReading ReadFloat(const QString &text, float min, float max)
         number = match.capturedView(1).startsWith(u'-') ? -HUGE_VAL : HUGE_VAL;
     }
     if (!ok)
-        return {std::nullopt, app::LoadLocalizedString(app::str::kEnterNumber)};
+        return {std::nullopt, base::LoadLocalizedString(base::str::kEnterNumber)};
 
     const float value = static_cast<float>(number);
     if (!(value >= min && value <= max)) {
         return {
             std::nullopt,
-            app::LoadLocalizedString(app::str::kEnterNumberRange).arg(FormatFloat(min), FormatFloat(max))};
+            base::LoadLocalizedString(base::str::kEnterNumberRange).arg(FormatFloat(min), FormatFloat(max))};
     }
     return {value, QString()};
 }

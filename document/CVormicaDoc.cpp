@@ -1,8 +1,8 @@
 #include "document/CVormicaDoc.h"
 
-#include "app/LanguageSelection.h"
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"
 #include "document/DesignFile.h"
@@ -96,7 +96,7 @@ QString CVormicaDoc::DisplayName() const
     }
     if (!title_.isEmpty())
         return title_;
-    return app::LoadLocalizedString(app::str::kUntitled);
+    return base::LoadLocalizedString(base::str::kUntitled);
 }
 
 void CVormicaDoc::DeleteContents()
@@ -108,7 +108,7 @@ bool CVormicaDoc::OnNewDocument()
 {
     DeleteContents();
     pathName_.clear();
-    title_ = app::LoadLocalizedString(app::str::kUntitled);
+    title_ = base::LoadLocalizedString(base::str::kUntitled);
     modified_ = false;
     return true;
 }
@@ -119,7 +119,7 @@ bool CVormicaDoc::SaveModified()
         continueAfterPrompt = 1;
         return true;
     }
-    QString question = app::LoadLocalizedString(app::str::kAskToSave);
+    QString question = base::LoadLocalizedString(base::str::kAskToSave);
     question.replace(QLatin1String("%1"), DisplayName());
     SaveChangesSeam::Answer answer = SaveChangesSeam::Answer::Cancel;
     if (seam_ != nullptr)
@@ -225,7 +225,7 @@ QByteArray CVormicaDoc::SaveToBytes() const
 
 ArchiveError CVormicaDoc::LoadFromBytes(QByteArrayView bytes)
 {
-    return LoadFromBytes(bytes, app::SelectedCodePage());
+    return LoadFromBytes(bytes, base::SelectedCodePage());
 }
 
 ArchiveError CVormicaDoc::LoadFromBytes(QByteArrayView bytes, uint32_t ansiCodePage)

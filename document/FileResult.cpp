@@ -1,6 +1,6 @@
 #include "document/FileResult.h"
 
-#include "app/StringIds.h"
+#include "base/StringIds.h"
 
 namespace vormica::document {
 
@@ -10,13 +10,13 @@ int FileResultStringId(FileResult result)
     case FileResult::Ok:
         return 0;
     case FileResult::UnexpectedFileFormat:
-        return app::str::kUnexpectedFileFormat;
+        return base::str::kUnexpectedFileFormat;
     case FileResult::FailedToOpen:
-        return app::str::kFailedToOpenDoc;
+        return base::str::kFailedToOpenDoc;
     case FileResult::FailedToSave:
-        return app::str::kFailedToSaveDoc;
+        return base::str::kFailedToSaveDoc;
     }
-    return app::str::kFailedToOpenDoc;
+    return base::str::kFailedToOpenDoc;
 }
 
 FileResult FileResultFromArchiveError(ArchiveError error)

@@ -1,6 +1,6 @@
 #include "view/CVormicaView.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -12,7 +12,7 @@
 
 namespace vormica::view {
 
-namespace cmd = app::cmd;
+namespace cmd = base::cmd;
 
 CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
     : QAbstractScrollArea(parent), catalogueFile(std::make_unique<catalogue::Catalogue>())

@@ -1,5 +1,5 @@
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
@@ -138,7 +138,7 @@ void CVormicaView::ImportPicture(const QString &path)
         return;
     if (!PictureFileExists(path)) {
         if (services.dialogs)
-            services.dialogs->ShowMessage(app::LoadLocalizedString(app::str::kImageMissing), QString(),
+            services.dialogs->ShowMessage(base::LoadLocalizedString(base::str::kImageMissing), QString(),
                                           dialogs::MessageButtons::Ok);
         return;
     }

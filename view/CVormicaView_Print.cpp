@@ -1,7 +1,7 @@
 #include "view/CVormicaView.h"
 
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/DialogSeam.h"
 #include "render/SkinCompositor.h"
 #include "view/PrinterSeam.h"
@@ -34,7 +34,7 @@ bool CVormicaView::PrintDirect(QPrinter &printer)
         PrepareOffscreen();
     if (!skinRasterValid)
         return false;
-    printer.setDocName(app::LoadLocalizedString(app::str::kPrintDocName));
+    printer.setDocName(base::LoadLocalizedString(base::str::kPrintDocName));
     printer.setFromTo(1, 1);
     QPainter painter;
     // A job that cannot begin is abandoned before any page.

@@ -1,4 +1,4 @@
-#include "app/LanguageTable.h"
+#include "base/LanguageTable.h"
 #include "catalogue/Catalogue.h"
 #include "render/OutlineShape.h"
 
@@ -26,7 +26,7 @@ QList<int> AllLcids()
 {
     QList<int> lcids = {0x0405, 0x0406, 0x0407, 0x0408, 0x0409, 0x040A, 0x040B, 0x040C, 0x040E,
                         0x0410, 0x0411, 0x0413, 0x0414, 0x0415, 0x0419, 0x041D, 0x0816};
-    for (const auto &row : vormica::app::kLanguageTable) {
+    for (const auto &row : vormica::base::kLanguageTable) {
         if (!lcids.contains(int(row.lcid)))
             lcids << int(row.lcid);
     }

@@ -1,7 +1,7 @@
 // Not a test: renders every dialog and wizard page in one language to PNG
 // files, for looking at the layouts (run under xvfb-run for real fonts).
 //   dialog_gallery <lcid hex, e.g. 0407> <output folder> [catalogue file]
-#include "app/LanguageSelection.h"
+#include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
 #include "dialogs/AddTextFontState.h"
 #include "dialogs/CAddTextDlg.h"
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     }
     const uint32_t lcid = QString::fromLocal8Bit(argv[1]).toUInt(nullptr, 16);
     QTranslator qtTranslator;
-    app::SelectLanguage(static_cast<int32_t>(lcid), 0x0409, {}, &qtTranslator);
+    base::SelectLanguage(static_cast<int32_t>(lcid), 0x0409, {}, &qtTranslator);
     const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
     const QString tag = QStringLiteral("%1-").arg(lcid, 4, 16, QLatin1Char('0'));
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
 
     {
         CWizardPropSheet wizard;
-        wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(app::GetSelectedLcid())), 0, 0);
+        wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), 0, 0);
         wizard.show();
         Shoot(wizard, folder, tag + QStringLiteral("wizard-1"));
         wizard.next();

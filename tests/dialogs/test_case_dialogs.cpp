@@ -1,7 +1,7 @@
 // The new skin wizard and Page Setup over a small catalogue.
-#include "app/LanguageSelection.h"
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "dialogs/CPageSetup.h"
 #include "dialogs/CTextTagControls.h"
@@ -69,8 +69,8 @@ const QStringList kGammaPapers{"Letter", "A4"};
 class TestCaseDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::ResetLanguageSelection(); }
-    void cleanup() { app::ResetLanguageSelection(); }
+    void init() { base::ResetLanguageSelection(); }
+    void cleanup() { base::ResetLanguageSelection(); }
 
     void fixtureLoads();
     void listsStartOnTheGivenPair_data();
@@ -404,33 +404,33 @@ void TestCaseDialogs::wizardHelpKeyOnPicturePage()
 
 void TestCaseDialogs::wizardNamesInInterfaceLanguage()
 {
-    app::SelectLanguage(kGerman, 0x0409, {});
-    QCOMPARE(app::GetSelectedLcid(), kGerman);
+    base::SelectLanguage(kGerman, 0x0409, {});
+    QCOMPARE(base::GetSelectedLcid(), kGerman);
     CWizardPropSheet sheet;
-    sheet.SetUp(FixtureChoices(static_cast<int>(app::GetSelectedLcid())), 0, 0);
+    sheet.SetUp(FixtureChoices(static_cast<int>(base::GetSelectedLcid())), 0, 0);
     QCOMPARE(Items(sheet.CasePage()->CaseList()),
              (QStringList{QStringLiteral("Alpha-Hülle"), QStringLiteral("Beta-Hülle"),
                           QStringLiteral("Gamma-Hülle")}));
     QCOMPARE(Items(sheet.CasePage()->PaperList()),
              (QStringList{QStringLiteral("US-Brief"), QStringLiteral("DIN A4"),
                           QStringLiteral("Fotopapier 10x15")}));
-    const QString germanTitle = app::LoadLocalizedString(app::str::kWizardTitle);
-    QVERIFY(germanTitle != app::LoadLocalizedString(app::str::kWizardTitle, 0x0409));
+    const QString germanTitle = base::LoadLocalizedString(base::str::kWizardTitle);
+    QVERIFY(germanTitle != base::LoadLocalizedString(base::str::kWizardTitle, 0x0409));
     QCOMPARE(sheet.windowTitle(), germanTitle);
 }
 
 void TestCaseDialogs::pageSetupGermanLabelsEnglishNames()
 {
-    app::SelectLanguage(kGerman, 0x0409, {});
-    const QString whichCase = app::LoadLocalizedString(app::str::kWhichCase);
-    const QString whichPaper = app::LoadLocalizedString(app::str::kWhichPaper);
-    const QString cancel = app::LoadLocalizedString(app::str::kCancel);
-    QVERIFY(whichCase != app::LoadLocalizedString(app::str::kWhichCase, 0x0409));
+    base::SelectLanguage(kGerman, 0x0409, {});
+    const QString whichCase = base::LoadLocalizedString(base::str::kWhichCase);
+    const QString whichPaper = base::LoadLocalizedString(base::str::kWhichPaper);
+    const QString cancel = base::LoadLocalizedString(base::str::kCancel);
+    QVERIFY(whichCase != base::LoadLocalizedString(base::str::kWhichCase, 0x0409));
     QVERIFY(cancel != QStringLiteral("Cancel"));
 
     CPageSetup dialog;
     dialog.SetUp(FixtureChoices(CPageSetup::kNameLcid), 1, 0);
-    QCOMPARE(dialog.windowTitle(), app::LoadLocalizedString(app::str::kPageSetupTitle));
+    QCOMPARE(dialog.windowTitle(), base::LoadLocalizedString(base::str::kPageSetupTitle));
     QCOMPARE(dialog.CaseLabel()->text(), whichCase);
     QCOMPARE(dialog.PaperLabel()->text(), whichPaper);
     QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), cancel);

@@ -1,6 +1,6 @@
 // Every dialog in every selectable language: no text is cut off.
-#include "app/LanguageSelection.h"
-#include "app/LanguageTable.h"
+#include "base/LanguageSelection.h"
+#include "base/LanguageTable.h"
 #include "dialogs/AddTextFontState.h"
 #include "dialogs/CAddTextDlg.h"
 #include "dialogs/CPageSetup.h"
@@ -70,7 +70,7 @@ QStringList ClippedTexts(QWidget *window)
 class TestDialogLayouts : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { app::ResetLanguageSelection(); }
+    void cleanup() { base::ResetLanguageSelection(); }
     void textsFit_data();
     void textsFit();
 };
@@ -78,14 +78,14 @@ private slots:
 void TestDialogLayouts::textsFit_data()
 {
     QTest::addColumn<uint32_t>("lcid");
-    for (const app::LanguageRow &row : app::kLanguageTable)
+    for (const base::LanguageRow &row : base::kLanguageTable)
         QTest::addRow("%04x", row.lcid) << row.lcid;
 }
 
 void TestDialogLayouts::textsFit()
 {
     QFETCH(uint32_t, lcid);
-    app::SelectLanguage(static_cast<int32_t>(lcid), 0x0409, {});
+    base::SelectLanguage(static_cast<int32_t>(lcid), 0x0409, {});
 
     AddTextFontState state;
     const std::vector<std::pair<const char *, std::function<std::unique_ptr<QWidget>()>>> makers = {

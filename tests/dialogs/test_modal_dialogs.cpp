@@ -1,6 +1,6 @@
 // The real dialog seam: each call runs its modal dialog and hands back what
 // the user confirmed, or nothing when cancelled.
-#include "app/LanguageSelection.h"
+#include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
 #include "dialogs/CModalDialogs.h"
 #include "dialogs/CRotateDlg.h"
@@ -68,7 +68,7 @@ private:
 
 void TestModalDialogs::initTestCase()
 {
-    app::ResetLanguageSelection();
+    base::ResetLanguageSelection();
     QVERIFY(catalogue_.Load(QStringLiteral(VORMICA_TEST_DATA_DIR "/dialogs/three-cases.xml")));
 }
 

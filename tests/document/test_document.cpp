@@ -1,4 +1,4 @@
-#include "app/LanguageSelection.h"
+#include "base/LanguageSelection.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
 
@@ -219,7 +219,7 @@ private:
 void TestDocument::init()
 {
     QVERIFY(dir_.isValid());
-    vormica::app::ResetLanguageSelection();
+    vormica::base::ResetLanguageSelection();
 }
 
 void TestDocument::emptyDesignIsTwentyBytes()
@@ -316,7 +316,7 @@ void TestDocument::oneByteTextUsesTheCodePage()
     QFETCH(QByteArray, stored);
     QFETCH(int, lcid);
     QFETCH(QString, text);
-    vormica::app::SelectLanguage(lcid, 0, {});
+    vormica::base::SelectLanguage(lcid, 0, {});
     const QByteArray file = Hex("00000000 01000000 01000000") + stored + DefaultFontBytes() +
                             Hex("00000000 00000000 00000000") + PlacementBytes(Placement()) +
                             Hex("00000000 00000000 ffffff00");
@@ -680,7 +680,7 @@ void TestDocument::titles()
     QCOMPARE(seam.questions.value(1), QStringLiteral("Save changes to 50%1 off?"));
 
     // The question and the title follow the selected language.
-    vormica::app::SelectLanguage(0x0407, 0, {});
+    vormica::base::SelectLanguage(0x0407, 0, {});
     QVERIFY(doc.OnNewDocument());
     QVERIFY(!doc.GetTitle().isEmpty());
 }

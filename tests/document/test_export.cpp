@@ -1,5 +1,5 @@
-#include "app/ExportCommand.h"
-#include "app/LanguageSelection.h"
+#include "output/ExportCommand.h"
+#include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -105,7 +105,7 @@ void TestExport::pngIsTheSkinRaster()
 {
     const QString out = dir_.filePath(QStringLiteral("known.png"));
     QString errors;
-    QCOMPARE(app::ExportDesign(out, design_, &errors), app::ExportStatus::Ok);
+    QCOMPARE(output::ExportDesign(out, design_, &errors), output::ExportStatus::Ok);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
     const QImage png = QImage(out).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), QSize(400, 200));
@@ -146,8 +146,8 @@ void TestExport::pdfPageGeometry()
     QImage raster(300, 300, QImage::Format_RGB32);
     raster.fill(QColor(0, 0, 0));
     const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
-    QVERIFY(app::WriteSkinPdf(raster, pdf, QPageSize::PageSizeId(pageSize)));
-    const QImage page = RenderPdfPage(pdf, app::kPdfDotsPerInch);
+    QVERIFY(output::WriteSkinPdf(raster, pdf, QPageSize::PageSizeId(pageSize)));
+    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QCOMPARE(page.width(), pagePixels.width());
@@ -165,8 +165,8 @@ void TestExport::pdfPageGeometry()
 void TestExport::pdfOfADesign()
 {
     const QString pdf = dir_.filePath(QStringLiteral("known.pdf"));
-    QCOMPARE(app::ExportDesign(pdf, design_, nullptr), app::ExportStatus::Ok);
-    const QImage page = RenderPdfPage(pdf, app::kPdfDotsPerInch);
+    QCOMPARE(output::ExportDesign(pdf, design_, nullptr), output::ExportStatus::Ok);
+    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // The tests run under the C locale: letter.
@@ -192,7 +192,7 @@ void TestExport::failures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     const QByteArray good = KnownDesignFile();
-    const int failed = int(app::ExportStatus::Failed);
+    const int failed = int(output::ExportStatus::Failed);
     QTest::newRow("truncated design") << QStringLiteral("a.png") << good.left(good.size() - 1) << failed
                                       << QStringLiteral("Unexpected file format.");
     QTest::newRow("missing design") << QStringLiteral("a.png") << QByteArray() << failed
@@ -202,7 +202,7 @@ void TestExport::failures_data()
         << QByteArray::fromHex("00000000 01000000 01000000 fffeffffffffffffffff 0000008000000000") << failed
         << QStringLiteral("Failed to open document.");
     QTest::newRow("unknown output format")
-        << QStringLiteral("a.gif") << good << int(app::ExportStatus::BadOutput)
+        << QStringLiteral("a.gif") << good << int(output::ExportStatus::BadOutput)
         << QStringLiteral(".png or .pdf");
     QTest::newRow("output folder missing") << QStringLiteral("no/such/folder/a.png") << good << failed
                                            << QStringLiteral("Failed to save document.");
@@ -220,7 +220,7 @@ void TestExport::failures()
         QVERIFY(WriteFile(designPath, design));
     const QString out = dir_.filePath(output);
     QString errors;
-    QCOMPARE(int(app::ExportDesign(out, designPath, &errors)), status);
+    QCOMPARE(int(output::ExportDesign(out, designPath, &errors)), status);
     QVERIFY2(errors.contains(message), qPrintable(errors));
     QVERIFY(!QFile::exists(out));
 }
@@ -241,7 +241,7 @@ void TestExport::paperFollowsTheLocale()
 {
     QFETCH(QString, locale);
     QFETCH(int, pageSize);
-    QCOMPARE(int(app::PageSizeForLocale(QLocale(locale))), pageSize);
+    QCOMPARE(int(output::PageSizeForLocale(QLocale(locale))), pageSize);
 }
 
 void TestExport::programRunsHeadless_data()

@@ -4,7 +4,7 @@
 // with every dialog answered by a script. Mouse events go to the viewport as
 // the window system would send them.
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
@@ -26,7 +26,7 @@ using view::CVormicaView;
 using view::DragMode;
 using view::SelectionKind;
 using view::UndoKind;
-namespace cmd = app::cmd;
+namespace cmd = base::cmd;
 
 inline const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/editing/two-cases.xml");
 

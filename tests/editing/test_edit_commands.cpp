@@ -2,8 +2,8 @@
 // with every dialog answered by a script.
 
 #include "EditingFixture.h"
-#include "app/LocalizedStrings.h"
-#include "app/StringIds.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(f.doc.hasPictureBytes != 0, picture);
         QCOMPARE(f.dialogs.messages.size(), size_t(message ? 1 : 0));
         if (message)
-            QCOMPARE(f.dialogs.messages.front().text, app::LoadLocalizedString(app::str::kImageMissing));
+            QCOMPARE(f.dialogs.messages.front().text, base::LoadLocalizedString(base::str::kImageMissing));
         if (picture) {
             // Fitted to the outline: both scales the larger ratio.
             QVERIFY(Near(f.doc.picture.placement.scaleX, kFitScale));

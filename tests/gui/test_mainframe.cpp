@@ -2,12 +2,12 @@
 #include "app/CMainFrame.h"
 #include "app/CVormicaApp.h"
 #include "app/CVormicaDocManager.h"
-#include "app/CommandIds.h"
-#include "app/LanguageSelection.h"
-#include "app/LocalizedStrings.h"
-#include "app/RecentFileList.h"
+#include "base/CommandIds.h"
+#include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
+#include "base/RecentFileList.h"
 #include "app/ShowHelpFile.h"
-#include "app/UserSettings.h"
+#include "base/UserSettings.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "view/CVormicaView.h"
@@ -33,7 +33,7 @@
 #include <QWheelEvent>
 
 using namespace vormica;
-namespace cmd = app::cmd;
+namespace cmd = base::cmd;
 
 namespace {
 
@@ -80,7 +80,7 @@ struct AppFixture {
     }
     bool Start(const QString &designFile = {}, bool show = false)
     {
-        app::CommandLine commandLine;
+        base::CommandLine commandLine;
         commandLine.designFile = designFile;
         return app.InitInstance(commandLine, show);
     }
@@ -123,7 +123,7 @@ class TestMainFrame : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { app::ResetLanguageSelection(); }
+    void cleanup() { base::ResetLanguageSelection(); }
     void menuBarEnglish();
     void menuBarGerman();
     void toolbarOrder();
@@ -180,7 +180,7 @@ void TestMainFrame::menuBarGerman()
     SettingsFile settings({"LangCode=1031"});
     AppFixture f;
     QVERIFY(f.Start());
-    QCOMPARE(app::GetSelectedLcid(), 0x0407u);
+    QCOMPARE(base::GetSelectedLcid(), 0x0407u);
     const QList<QAction *> menus = f.Frame()->menuBar()->actions();
     QStringList captions;
     for (QAction *menu : menus)
@@ -520,7 +520,7 @@ void TestMainFrame::recentFilesKept()
         QCOMPARE(f.app.RecentFiles().Files().value(0), design);
         f.app.ExitInstance();
     }
-    QCOMPARE(app::UserSettings().RecentFiles().value(0), design);
+    QCOMPARE(base::UserSettings().RecentFiles().value(0), design);
 }
 
 void TestMainFrame::showHelpFile_data()
@@ -596,7 +596,7 @@ void TestMainFrame::aboutBox()
     QFETCH(QString, caption);
     QFETCH(QString, notice);
     SettingsFile settings({QStringLiteral("LangCode=") + langCode});
-    app::SelectLanguage();
+    base::SelectLanguage();
     app::CAboutVormica about;
     QCOMPARE(about.windowTitle(), caption);
     QCOMPARE(about.VersionLabel()->text(), QStringLiteral("Brevant Duzev Version 1.0"));
@@ -623,8 +623,8 @@ void TestMainFrame::printFromCommandLine()
     const QString design = WriteDesign(dir.path(), "print.vormica");
     const QString printerName = printer.endsWith(QLatin1String(".pdf")) ? dir.filePath(printer) : printer;
     AppFixture f;
-    app::CommandLine commandLine;
-    commandLine.action = app::CommandLine::Action::PrintTo;
+    base::CommandLine commandLine;
+    commandLine.action = base::CommandLine::Action::PrintTo;
     commandLine.printerName = printerName;
     commandLine.designFile = design;
     QCOMPARE(f.app.PrintFromCommandLine(commandLine), status);

@@ -1,4 +1,4 @@
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "render/ColorRef.h"
@@ -22,7 +22,7 @@
 using namespace vormica;
 using view::CVormicaView;
 using view::SelectionKind;
-namespace cmd = app::cmd;
+namespace cmd = base::cmd;
 
 namespace {
 

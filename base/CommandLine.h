@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vormica::base {
+
+// What the command line asks for. Parsing has no side effects, so it can run
+// before the application object exists (--help must work without a display).
+struct CommandLine {
+    enum class Action {
+        Run,     // start normally: open `designFile`, or a new empty design
+        Print,   // print `designFile` on the default printer and end
+        PrintTo, // print `designFile` on `printerName` and end
+        Export,  // write `designFile` as a picture to `outputFile` without a window
+        Help,    // write `text` to stdout, exit 0
+        Version, // write `text` to stdout, exit 0
+        Error,   // write `text` to stderr, exit 2
+    };
+
+    Action action = Action::Run;
+    QString designFile;
+    QString printerName;
+    QString outputFile;
+    QString text;
+
+    // The process exit status for Help, Version and Error.
+    int ExitCode() const { return action == Action::Error ? 2 : 0; }
+    // True when the program ends after writing `text`.
+    bool EndsAtOnce() const
+    {
+        return action == Action::Help || action == Action::Version || action == Action::Error;
+    }
+};
+
+// Parses the arguments as QCoreApplication::arguments() gives them (the
+// program name first):
+//   vormica [DESIGN]
+//   vormica --print DESIGN
+//   vormica --print-to PRINTER DESIGN
+//   vormica --export OUTPUT DESIGN
+//   vormica --help | -h | --version
+// "--option=value" gives an option its first value; "--" ends the options.
+// Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed over,
+// so the raw argv can be parsed before the Qt application object exists.
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+// The --help text for the given program name.
+QString CommandLineHelp(const QString &programName);
+
+} // namespace vormica::base

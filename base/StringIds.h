@@ -1,0 +1,103 @@
+#pragma once
+
+// Ids of the user-interface strings the code asks for through
+// LoadLocalizedString. The program's own strings are 105, 128 and 32771 to
+// 32896; the framework's prompts and messages lie from 57344 up. A command's
+// status-bar prompt uses the command id itself (app/CommandIds.h).
+
+namespace vormica::base::str {
+
+// One-line description of the program (--help, desktop entry).
+inline constexpr int kAppDescription = 105;
+// Document template: seven fields separated by "\n" (title, default name,
+// new-document name, filter name, extension, type id, type name).
+inline constexpr int kDocTemplate = 128;
+// Shown when start-up cannot initialise the platform; no table holds it.
+inline constexpr int kStartupFailed = 100;
+
+// Menu captions
+inline constexpr int kMenuFile = 32801;
+inline constexpr int kMenuEdit = 32802;
+inline constexpr int kMenuView = 32803;
+inline constexpr int kMenuImage = 32804;
+inline constexpr int kMenuHelp = 32805;
+
+// Menu items
+inline constexpr int kItemNew = 32806;
+inline constexpr int kItemOpen = 32807;
+inline constexpr int kItemSave = 32808;
+inline constexpr int kItemSaveAs = 32809;
+inline constexpr int kItemImportImage = 32810;
+inline constexpr int kItemPageSetup = 32811;
+inline constexpr int kItemPrint = 32812;
+inline constexpr int kItemPrintSetup = 32813; // exists, not shown in the menu
+inline constexpr int kItemPrintPreview = 32814;
+inline constexpr int kItemExit = 32815;
+inline constexpr int kItemUndo = 32816;
+inline constexpr int kItemAddText = 32818;
+inline constexpr int kItemBackgroundColor = 32819;
+inline constexpr int kItemPreviewSkin = 32820;
+inline constexpr int kItemToolbar = 32821;
+inline constexpr int kItemStatusBar = 32822;
+inline constexpr int kItemZoom = 32823;
+inline constexpr int kItemDefaultPosition = 32824;
+inline constexpr int kItemRotate = 32825;
+inline constexpr int kItemScale = 32826;
+inline constexpr int kItemAbout = 32827;
+inline constexpr int kItemHelpContents = 32828;
+inline constexpr int kItemRedo = 32884;
+
+// New skin wizard and the case and paper dialog
+inline constexpr int kWizardTitle = 32850;
+inline constexpr int kWhichCase = 32851;
+inline constexpr int kWhichPaper = 32852;
+inline constexpr int kSelectImage = 32853;
+inline constexpr int kWizardFont = 32855;
+inline constexpr int kWizardText = 32856;
+inline constexpr int kWizardSample = 32857;
+inline constexpr int kPageSetupTitle = 32888;
+
+// Add text dialog
+inline constexpr int kAddTextTitle = 32862;
+inline constexpr int kAddTextTag = 32863; // check box, also on wizard page 3
+inline constexpr int kAddTextFont = 32864;
+inline constexpr int kAddTextSample = 32865;
+
+// Rotate, scale and zoom dialogs
+inline constexpr int kRotateTitle = 32866;
+inline constexpr int kRotate0 = 32867;
+inline constexpr int kRotate90 = 32868;
+inline constexpr int kRotate180 = 32869;
+inline constexpr int kRotate270 = 32870;
+inline constexpr int kRotateCustom = 32871;
+inline constexpr int kScaleTitle = 32872;
+inline constexpr int kScaleHorizontal = 32873;
+inline constexpr int kScaleVertical = 32874;
+inline constexpr int kZoomTitle = 32875;
+inline constexpr int kZoomCustom = 32876;
+inline constexpr int kDegrees = 32885;
+
+// Files, About box, printing, messages
+inline constexpr int kPictureFilter = 32877; // "Supported types (*.bmp; *.jpg; *.png)|..."
+inline constexpr int kVersionLine = 32878;
+inline constexpr int kAboutTitle = 32886;
+inline constexpr int kLegalNotice = 32887;
+inline constexpr int kImageMissing = 32889;
+inline constexpr int kPrintDocName = 32890;
+inline constexpr int kOk = 32894;
+inline constexpr int kCancel = 32896;
+
+// Framework strings
+inline constexpr int kIdleMessage = 57345; // "For Help, press F1"
+inline constexpr int kOpenTitle = 61440;
+inline constexpr int kSaveAsTitle = 61441;
+inline constexpr int kAllFilesFilter = 61442;
+inline constexpr int kUntitled = 61443;
+inline constexpr int kFailedToOpenDoc = 61697;      // "Failed to open document."
+inline constexpr int kFailedToSaveDoc = 61698;      // "Failed to save document."
+inline constexpr int kAskToSave = 61699;            // "Save changes to %1?"
+inline constexpr int kEnterNumber = 61713;          // "Please enter a number."
+inline constexpr int kEnterNumberRange = 61715;     // "Please enter a number between %1 and %2."
+inline constexpr int kUnexpectedFileFormat = 61728; // "Unexpected file format."
+
+} // namespace vormica::base::str

@@ -1,0 +1,211 @@
+#include "base/CommandLine.h"
+
+#include <QTest>
+
+using namespace vormica::base;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the program name
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("designFile");
+        QTest::addColumn<QString>("printerName");
+        QTest::addColumn<QString>("outputFile");
+        QTest::addColumn<QString>("textPart"); // must appear in `text`
+
+        QTest::newRow("nothing: new design") << QStringList{} << Action::Run << ""
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("design file") << QStringList{"a.vormica"} << Action::Run << "a.vormica"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("design file with blanks")
+            << QStringList{"/home/u/My Skins/a b.vormica"} << Action::Run << "/home/u/My Skins/a b.vormica"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("print") << QStringList{"--print", "a.vormica"} << Action::Print << "a.vormica"
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("print with =") << QStringList{"--print=a.vormica"} << Action::Print << "a.vormica"
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("print-to") << QStringList{"--print-to", "Office Laser", "a.vormica"} << Action::PrintTo
+                                  << "a.vormica"
+                                  << "Office Laser"
+                                  << ""
+                                  << "";
+        QTest::newRow("print-to with =")
+            << QStringList{"--print-to=PDF", "a.vormica"} << Action::PrintTo << "a.vormica"
+            << "PDF"
+            << ""
+            << "";
+        QTest::newRow("export") << QStringList{"--export", "out.png", "a.vormica"} << Action::Export
+                                << "a.vormica"
+                                << ""
+                                << "out.png"
+                                << "";
+        QTest::newRow("export with =")
+            << QStringList{"--export=out.png", "a.vormica"} << Action::Export << "a.vormica"
+            << ""
+            << "out.png"
+            << "";
+        QTest::newRow("-- ends the options") << QStringList{"--", "--print"} << Action::Run << "--print"
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("lone dash is a file") << QStringList{"-"} << Action::Run << "-"
+                                             << ""
+                                             << ""
+                                             << "";
+
+        QTest::newRow("Qt options passed over")
+            << QStringList{"-platform", "offscreen", "--style", "fusion", "-reverse", "a.vormica"}
+            << Action::Run << "a.vormica"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("Qt option with =")
+            << QStringList{"-style=fusion", "--print", "a.vormica"} << Action::Print << "a.vormica"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("Qt option value is not the design")
+            << QStringList{"-session", "abc123"} << Action::Run << ""
+            << ""
+            << ""
+            << "";
+
+        QTest::newRow("help") << QStringList{"--help"} << Action::Help << ""
+                              << ""
+                              << ""
+                              << "Usage: vormica";
+        QTest::newRow("-h") << QStringList{"-h"} << Action::Help << ""
+                            << ""
+                            << ""
+                            << "--print-to PRINTER";
+        QTest::newRow("help after a file") << QStringList{"a.vormica", "--help"} << Action::Help << ""
+                                           << ""
+                                           << ""
+                                           << "Usage:";
+        QTest::newRow("version") << QStringList{"--version"} << Action::Version << ""
+                                 << ""
+                                 << "" << QStringLiteral(VORMICA_VERSION);
+
+        QTest::newRow("unknown long option") << QStringList{"--bogus"} << Action::Error << ""
+                                             << ""
+                                             << ""
+                                             << "unrecognized option '--bogus'";
+        QTest::newRow("unknown short option") << QStringList{"-x", "a.vormica"} << Action::Error << ""
+                                              << ""
+                                              << ""
+                                              << "unrecognized option '-x'";
+        QTest::newRow("near miss of a Qt option") << QStringList{"-platforms", "x"} << Action::Error << ""
+                                                  << ""
+                                                  << ""
+                                                  << "unrecognized option '-platforms'";
+        QTest::newRow("unknown option with value") << QStringList{"--colour=red"} << Action::Error << ""
+                                                   << ""
+                                                   << ""
+                                                   << "'--colour'";
+        QTest::newRow("unknown before help") << QStringList{"--bogus", "--help"} << Action::Error << ""
+                                             << ""
+                                             << ""
+                                             << "--bogus";
+        QTest::newRow("print without file") << QStringList{"--print"} << Action::Error << ""
+                                            << ""
+                                            << ""
+                                            << "'--print' needs DESIGN";
+        QTest::newRow("print-to without file") << QStringList{"--print-to", "P"} << Action::Error << ""
+                                               << ""
+                                               << ""
+                                               << "'--print-to' needs PRINTER DESIGN";
+        QTest::newRow("export without design") << QStringList{"--export", "out.png"} << Action::Error << ""
+                                               << ""
+                                               << ""
+                                               << "needs OUTPUT DESIGN";
+        QTest::newRow("print with empty file") << QStringList{"--print="} << Action::Error << ""
+                                               << ""
+                                               << ""
+                                               << "DESIGN is empty";
+        QTest::newRow("empty printer name")
+            << QStringList{"--print-to", "", "a.vormica"} << Action::Error << ""
+            << ""
+            << ""
+            << "PRINTER is empty";
+        QTest::newRow("empty design file") << QStringList{""} << Action::Error << ""
+                                           << ""
+                                           << ""
+                                           << "design file name is empty";
+        QTest::newRow("two design files") << QStringList{"a.vormica", "b.vormica"} << Action::Error << ""
+                                          << ""
+                                          << ""
+                                          << "unexpected 'b.vormica'";
+        QTest::newRow("print and a second file")
+            << QStringList{"--print", "a.vormica", "b.vormica"} << Action::Error << ""
+            << ""
+            << ""
+            << "'b.vormica'";
+        QTest::newRow("file then print")
+            << QStringList{"b.vormica", "--print", "a.vormica"} << Action::Error << ""
+            << ""
+            << ""
+            << "'b.vormica'";
+        QTest::newRow("two actions") << QStringList{"--print", "a", "--export", "o.png", "d"} << Action::Error
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "'--export' cannot be combined with '--print'";
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, designFile);
+        QFETCH(QString, printerName);
+        QFETCH(QString, outputFile);
+        QFETCH(QString, textPart);
+
+        arguments.prepend(QStringLiteral("/usr/bin/vormica"));
+        const CommandLine result = ParseCommandLine(arguments);
+        QCOMPARE(result.action, action);
+        QCOMPARE(result.designFile, designFile);
+        QCOMPARE(result.printerName, printerName);
+        QCOMPARE(result.outputFile, outputFile);
+        QVERIFY2(result.text.contains(textPart), qPrintable(result.text));
+
+        switch (action) {
+        case Action::Error:
+            QCOMPARE(result.ExitCode(), 2);
+            QVERIFY(result.EndsAtOnce());
+            QVERIFY2(result.text.startsWith(QStringLiteral("vormica: ")), qPrintable(result.text));
+            QVERIFY(result.text.contains(QStringLiteral("--help")));
+            break;
+        case Action::Help:
+        case Action::Version:
+            QCOMPARE(result.ExitCode(), 0);
+            QVERIFY(result.EndsAtOnce());
+            QVERIFY(result.text.endsWith(u'\n'));
+            break;
+        default:
+            QVERIFY(!result.EndsAtOnce());
+            QVERIFY(result.text.isEmpty());
+            break;
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_commandline.moc"
