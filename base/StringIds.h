@@ -3,7 +3,7 @@
 // Ids of the user-interface strings the code asks for through
 // LoadLocalizedString. The program's own strings are 105, 128 and 32771 to
 // 32896; the framework's prompts and messages lie from 57344 up. A command's
-// status-bar prompt uses the command id itself (app/CommandIds.h).
+// status-bar prompt uses the command id itself (base/CommandIds.h).
 
 namespace vormica::base::str {
 
