@@ -9,15 +9,11 @@
 #include "base/UserSettings.h"
 #include "catalogue/CatalogueLocator.h"
 #include "dialogs/CModalDialogs.h"
+#include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
 #include "view/CVormicaView.h"
-#include "view/PrinterSeam.h"
 
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
-
-#include <cstdio>
 
 namespace vormica::app {
 
@@ -41,7 +37,7 @@ void CVormicaApp::SetDialogSeam(dialogs::DialogSeam *dialogs)
     dialogs_ = dialogs;
 }
 
-void CVormicaApp::SetPrinterSeam(view::PrinterSeam *printers)
+void CVormicaApp::SetPrinterSeam(dialogs::PrinterSeam *printers)
 {
     printers_ = printers;
 }
@@ -56,7 +52,7 @@ bool CVormicaApp::CreateWindows()
         dialogs_ = ownDialogs_.get();
     }
     if (!printers_) {
-        ownPrinters_ = std::make_unique<view::CPrintDialogs>();
+        ownPrinters_ = std::make_unique<dialogs::CPrintDialogs>();
         printers_ = ownPrinters_.get();
     }
 
@@ -121,41 +117,6 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
         view_->setFocus();
     }
     return true;
-}
-
-int CVormicaApp::PrintFromCommandLine(const base::CommandLine &commandLine)
-{
-    if (!InitInstance(base::CommandLine{base::CommandLine::Action::Run, commandLine.designFile, {}, {}, {}},
-                      false))
-        return 1;
-    QPrinter printer(QPrinter::HighResolution);
-    if (commandLine.action == base::CommandLine::Action::PrintTo) {
-        const QString name = commandLine.printerName;
-        if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-            // A PDF file stands for a printer: handy where none is installed.
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(name);
-        } else if (QPrinterInfo::printerInfo(name).isNull()) {
-            std::fprintf(stderr, "No printer found!\n");
-            return 1;
-        } else {
-            printer.setPrinterName(name);
-        }
-    } else {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) {
-            std::fprintf(stderr, "No printer found!\n");
-            return 1;
-        }
-        printer.setPrinterName(defaultPrinter.printerName());
-    }
-    view_->PrepareOffscreen();
-    if (!view_->PrintDirect(printer)) {
-        std::fprintf(stderr, "%s: the design could not be printed\n",
-                     qPrintable(QFileInfo(commandLine.designFile).fileName()));
-        return 1;
-    }
-    return 0;
 }
 
 void CVormicaApp::ExitInstance()

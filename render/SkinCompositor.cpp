@@ -394,13 +394,13 @@ QRect PrintPageRect(int printableWidth)
                  RoundToPixel(static_cast<double>(printableWidth) * kPageHeightPerWidth));
 }
 
-void PrintRaster(QPainter &painter, const QImage &skinRaster, int printableWidth)
+void PrintRaster(QPainter &painter, const QImage &skinRaster, const QRect &onPage)
 {
-    if (skinRaster.isNull() || printableWidth <= 0)
+    if (skinRaster.isNull() || onPage.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(PrintPageRect(printableWidth)), skinRaster);
+    painter.drawImage(QRectF(onPage), skinRaster);
     painter.restore();
 }
 

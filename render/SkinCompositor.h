@@ -64,7 +64,7 @@ void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const Wor
 // The page rectangle a skin raster is printed onto: top-left (0, 87), the full
 // printable width, rounded(width × 0.566176) high, in device pixels.
 QRect PrintPageRect(int printableWidth);
-// Stretches the whole raster, smoothly, onto PrintPageRect(printableWidth).
-void PrintRaster(QPainter &painter, const QImage &skinRaster, int printableWidth);
+// Stretches the whole raster, smoothly, onto `onPage` (device pixels).
+void PrintRaster(QPainter &painter, const QImage &skinRaster, const QRect &onPage);
 
 } // namespace vormica::render

@@ -8,12 +8,12 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QPainter;
-class QPrinter;
 
 namespace vormica::catalogue {
 class Catalogue;
@@ -23,14 +23,13 @@ class CVormicaDoc;
 }
 namespace vormica::dialogs {
 class DialogSeam;
-}
+class PrinterSeam;
+} // namespace vormica::dialogs
 namespace vormica::render {
 class PlacedRaster;
 }
 
 namespace vormica::view {
-
-class PrinterSeam;
 
 // What the view has selected. Hidden: set by the zoom steps; no frame is drawn
 // and nothing is dragged, but a following press still captures the mouse.
@@ -85,7 +84,7 @@ struct CommandState {
 // is emptied in place.
 struct ViewServices {
     dialogs::DialogSeam *dialogs = nullptr;
-    PrinterSeam *printers = nullptr;
+    dialogs::PrinterSeam *printers = nullptr;
     // The framework's new-document procedure: the save-changes question, then
     // an empty document. The document's continueAfterPrompt tells the outcome.
     std::function<void()> runNewDocument;
@@ -165,19 +164,14 @@ public:
     // Paints the workspace into `target` as the window shows it (cached
     // composition, then the frame) and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
-    // Brings the composition and the skin raster up to date without a window
-    // (printing from the command line): applies a pending case and paper,
-    // composes, rebuilds the skin raster.
+    // Makes the skin raster for printing when no paint has made it yet
+    // (output::PrepareForOutput): applies a pending case and paper and
+    // composes the raster around the window's centre.
     void PrepareOffscreen();
 
-    // --- printing (CVormicaView_Print.cpp) ---
+    // --- printing (CVormicaView_Print.cpp), through output/SkinPage.h ---
     void OnFilePrint();
     void OnFilePrintPreview();
-    // One job on `printer` without a dialog; false when the job could not run.
-    bool PrintDirect(QPrinter &printer);
-    // Draws the page: the skin raster stretched over the printable width, 87
-    // device pixels from the top. Print, direct print and the preview all use it.
-    void DrawPrintPage(QPainter &painter, int printableWidth);
 
     // --- edit commands and undo (CVormicaView_Commands.cpp) ---
     void OnFileNew();

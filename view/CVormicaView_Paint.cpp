@@ -1,11 +1,12 @@
-#include "view/CVormicaView.h"
-
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/DesignOutput.h"
 #include "render/ColorRef.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
+#include "view/CVormicaView.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -33,8 +34,8 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const QSize size = viewport()->size();
     const int w = size.width();
     const int h = size.height();
-    if (mapping.pixelRect.Width() != w || mapping.pixelRect.Height() != h ||
-        mapping.pixelRect.left != 0 || mapping.pixelRect.top != 0) {
+    if (mapping.pixelRect.Width() != w || mapping.pixelRect.Height() != h || mapping.pixelRect.left != 0 ||
+        mapping.pixelRect.top != 0) {
         mapping.SetPixelRect(0, 0, w, h);
         recompose = true;
     }
@@ -102,40 +103,41 @@ void CVormicaView::RunFirstPaintRules()
         firstDrawPending = false;
         // The wizard is modal: start it once this paint has finished.
         if (catalogue)
-            QMetaObject::invokeMethod(this, [this] {
-                OnFileNew();
-                emit commandStateChanged();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    OnFileNew();
+                    emit commandStateChanged();
+                },
+                Qt::QueuedConnection);
         viewport()->update();
     }
     if (document->caseApplyPending) {
         textShown = document->hasTextTag != 0;
-        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
-        document->caseApplyPending = 0;
+        if (document::ApplyPendingCaseAndPaper(*document, catalogue)) {
+            caseApplied = true;
+            Redraw();
+        }
         emit commandStateChanged();
     }
 }
 
 void CVormicaView::PrepareOffscreen()
 {
-    if (!document)
+    if (!document || !catalogue)
         return;
     if (firstDrawPending) {
         ScrollSetUp();
         firstDrawPending = false;
     }
-    if (mapping.pixelRect.IsEmpty()) {
-        const QSize size = viewport()->size().isEmpty() ? QSize(800, 600) : viewport()->size();
-        mapping.SetPixelRect(0, 0, size.width(), size.height());
+    output::OutputState state{textShown, false};
+    skinRaster = output::PrepareForOutput(*document, *catalogue, mapping.visible.Centre(), state);
+    skinRasterValid = !skinRaster.isNull();
+    textShown = state.textShown;
+    if (state.caseApplied) {
+        caseApplied = true;
+        Redraw();
     }
-    if (document->caseApplyPending) {
-        textShown = document->hasTextTag != 0;
-        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
-        document->caseApplyPending = 0;
-    }
-    ComposeWorkspace(mapping.pixelRect.Width(), mapping.pixelRect.Height());
-    RebuildSkinRaster();
-    recompose = false;
 }
 
 void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
@@ -143,7 +145,8 @@ void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
     painter.save();
     painter.setPen(Qt::black);
     const QRect area = viewport()->rect().adjusted(12, 12, -12, -12);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(kNoCatalogueLine));
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(kNoCatalogueLine));
     painter.restore();
 }
 

@@ -478,7 +478,7 @@ void TestCompositor::printRasterFillsPageRect()
     QImage page = Solid(1000, 800, kColourWhite);
     {
         QPainter painter(&page);
-        PrintRaster(painter, Solid(300, 100, 0x0000FF), 1000);
+        PrintRaster(painter, Solid(300, 100, 0x0000FF), PrintPageRect(1000));
     }
     QCOMPARE(At(page, 500, 86), kColourWhite);
     QCOMPARE(At(page, 500, 87), 0x0000FFu);

@@ -1,10 +1,11 @@
 #include "base/CommandIds.h"
+#include "dialogs/PrinterSeam.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
+#include "output/SkinPage.h"
 #include "render/ColorRef.h"
 #include "render/SkinCompositor.h"
 #include "view/CVormicaView.h"
-#include "view/PrinterSeam.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,7 +31,7 @@ const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/view/catalogue
 
 // Answers the print dialog and the preview without a window: prints to a PDF
 // file, cancels, or finds no printer; keeps the preview's page painter.
-class FakePrinters : public view::PrinterSeam {
+class FakePrinters : public dialogs::PrinterSeam {
 public:
     Choice choice = Choice::Cancelled;
     QString pdfPath;
@@ -193,8 +194,8 @@ void TestView::wheelEventsZoom()
     Fixture f;
     QVERIFY(f.ShowAndPaint());
     const QPointF pos(200, 150);
-    QWheelEvent wheel(pos, f.view->viewport()->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(pos, f.view->viewport()->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.view->viewport(), &wheel);
     QVERIFY(qAbs(f.view->mapping.unitsPerPixel - expected) < 1e-4f);
     QVERIFY(wheel.isAccepted());
@@ -292,7 +293,8 @@ void TestView::skinRasterIsPaperSizedAndCentred()
             }
         }
         QVERIFY(left > 0 && right > left);
-        QVERIFY2(qAbs((left + right) - (size.width() - 1)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY2(qAbs((left + right) - (size.width() - 1)) <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
         QVERIFY(qAbs(left - (cx - 318)) <= 2);
         // Outside the outline the printed skin is white.
         QCOMPARE(raster.pixel(5, cy) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
@@ -338,8 +340,8 @@ void TestView::missingCatalogue()
     QApplication::processEvents();
     // No wizard without case models to choose from.
     QCOMPARE(f.newDocumentRuns, 0);
-    for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint, cmd::kPrintPreview,
-                   cmd::kDefaultPosition})
+    for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint,
+                   cmd::kPrintPreview, cmd::kDefaultPosition})
         QVERIFY2(!f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
     for (int id : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom, cmd::kPreviewSkin, cmd::kBackgroundColor})
         QVERIFY2(f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
@@ -365,7 +367,8 @@ void TestView::commandStates_data()
               hidden = int(SelectionKind::Hidden), none = int(SelectionKind::None);
     QTest::newRow("rotate, picture") << picture << false << false << false << cmd::kRotate << true << false;
     QTest::newRow("scale, text") << text << false << false << false << cmd::kScale << true << false;
-    QTest::newRow("default position, text") << text << false << false << false << cmd::kDefaultPosition << true << false;
+    QTest::newRow("default position, text")
+        << text << false << false << false << cmd::kDefaultPosition << true << false;
     QTest::newRow("rotate, hidden") << hidden << false << false << false << cmd::kRotate << false << false;
     QTest::newRow("scale, none") << none << false << false << false << cmd::kScale << false << false;
     QTest::newRow("undo off") << none << false << true << false << cmd::kUndo << false << false;
@@ -373,7 +376,8 @@ void TestView::commandStates_data()
     QTest::newRow("redo on") << none << false << true << false << cmd::kRedo << true << false;
     QTest::newRow("redo off") << none << true << false << false << cmd::kRedo << false << false;
     QTest::newRow("preview skin on") << none << false << false << true << cmd::kPreviewSkin << true << true;
-    QTest::newRow("preview skin off") << none << false << false << false << cmd::kPreviewSkin << true << false;
+    QTest::newRow("preview skin off")
+        << none << false << false << false << cmd::kPreviewSkin << true << false;
     QTest::newRow("zoom dialog") << none << false << false << false << cmd::kZoom << true << false;
 }
 
@@ -444,7 +448,8 @@ void TestView::printPageGeometry()
     QImage page(printableWidth + 20, 87 + height + 20, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    f.view->DrawPrintPage(painter, printableWidth);
+    output::DrawSkinPage(painter, f.view->skinRaster,
+                         render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000)});
     painter.end();
     const QRgb blue = qRgb(0, 0, 255);
     auto isBlue = [&](int x, int y) { return page.pixel(x, y) == blue; };
@@ -463,9 +468,9 @@ void TestView::printCommand_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("printed");
     QTest::addColumn<int>("messages");
-    QTest::newRow("printer chosen") << int(view::PrinterSeam::Choice::Printer) << true << 0;
-    QTest::newRow("cancelled") << int(view::PrinterSeam::Choice::Cancelled) << false << 0;
-    QTest::newRow("no printer") << int(view::PrinterSeam::Choice::NoPrinter) << false << 1;
+    QTest::newRow("printer chosen") << int(dialogs::PrinterSeam::Choice::Printer) << true << 0;
+    QTest::newRow("cancelled") << int(dialogs::PrinterSeam::Choice::Cancelled) << false << 0;
+    QTest::newRow("no printer") << int(dialogs::PrinterSeam::Choice::NoPrinter) << false << 1;
 }
 
 void TestView::printCommand()
@@ -478,7 +483,7 @@ void TestView::printCommand()
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
     QTRY_VERIFY(f.view->skinRasterValid);
-    f.printers.choice = view::PrinterSeam::Choice(choice);
+    f.printers.choice = dialogs::PrinterSeam::Choice(choice);
     f.printers.pdfPath = dir.filePath("skin.pdf");
     f.view->OnCommand(cmd::kPrint);
     QCOMPARE(f.printers.dialogs, 1);
@@ -492,7 +497,8 @@ void TestView::printCommand()
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         // One page per job.
-        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))),
+                 1);
         QVERIFY(bytes.contains("/Title"));
     }
 }
@@ -507,17 +513,17 @@ void TestView::previewDrawsThePrintedPage()
     const int compositions = f.view->compositionCount;
     f.view->OnCommand(cmd::kPrintPreview);
     QVERIFY(f.printers.previewPainter);
-    const int width = 1600;
-    QImage preview(width, 1100, QImage::Format_RGB32);
+    const render::PageGeometry page{.paintRect = QRect(0, 0, 1600, 2200)};
+    QImage preview(1600, 1100, QImage::Format_RGB32);
     preview.fill(Qt::white);
     QImage printed = preview;
     {
         QPainter p(&preview);
-        f.printers.previewPainter(p, width);
+        f.printers.previewPainter(p, page);
     }
     {
         QPainter p(&printed);
-        f.view->DrawPrintPage(p, width);
+        output::DrawSkinPage(p, f.view->skinRaster, page);
     }
     QCOMPARE(preview, printed);
     QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
@@ -535,9 +541,9 @@ void TestView::realPreviewDialogPaintsThePage()
             dialog->reject();
         }
     });
-    view::CPrintDialogs real;
-    real.ShowPreview(nullptr, [&](QPainter &, int printableWidth) {
-        if (printableWidth > 0)
+    dialogs::CPrintDialogs real;
+    real.ShowPreview(nullptr, [&](QPainter &, const render::PageGeometry &page) {
+        if (page.paintRect.width() > 0 && page.dotsPerInch > 0)
             ++paints;
     });
     QVERIFY(sawDialog);
