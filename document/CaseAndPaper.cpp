@@ -44,7 +44,7 @@ bool ApplyPendingCaseAndPaper(SkinDesign &design, const catalogue::Catalogue *ca
 {
     if (!design.caseApplyPending)
         return false;
-    design.caseApplyPending = 0;
+    design.caseApplyPending = false;
     if (!catalogue || !ClampToCatalogue(*catalogue, design.caseIndex, design.paperIndex).HasCase())
         return false;
     ApplyCaseAndPaper(design, *catalogue, design.caseIndex, design.paperIndex);

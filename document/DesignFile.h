@@ -21,8 +21,9 @@ class ArchiveWriter;
 //   caseIndex, paperIndex (int32), background colour (uint32).
 // A design with neither picture nor text is 20 bytes long.
 struct DesignFile {
-    int32_t hasPictureBytes = 0;
-    int32_t hasTextTag = 0;
+    // Flags: int32 in the file (ArchiveReader::ReadFlag, ArchiveWriter::WriteFlag).
+    bool hasPictureBytes = false;
+    bool hasTextTag = false;
 
     QByteArray pictureBytes;
     render::Placement picturePlacement;

@@ -24,7 +24,7 @@ QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue
                         render::WorldPoint centre, OutputState &state)
 {
     if (design.caseApplyPending) {
-        state.textShown = design.hasTextTag != 0;
+        state.textShown = design.hasTextTag;
         if (document::ApplyPendingCaseAndPaper(design, &catalogue))
             state.caseApplied = true;
     }
@@ -33,7 +33,7 @@ QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue
 
 QString MissingPictureReason(const document::SkinDesign &design)
 {
-    if (design.hasPictureBytes == 0 || design.pictureBytes.isEmpty() || design.picture.hasContent)
+    if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
         return {};
     return QString::fromLatin1(kUndecodedPicture);
 }
