@@ -7,7 +7,7 @@
 #include "output/PrintCommand.h"
 #include "output/SkinPage.h"
 #include "render/ColorRef.h"
-#include "tests/document/KnownDesign.h"
+#include "tests/support/KnownDesign.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Selecting, moving, scaling and turning the picture and the text tag with the
 // mouse, the pointer shapes, and the Delete and F1 keys.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // The edit commands of the design window and the one-step undo and redo,
 // with every dialog answered by a script.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 

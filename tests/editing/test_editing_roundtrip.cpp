@@ -2,7 +2,7 @@
 // first paint, a picture and a text, a drag and a turn, save, open again,
 // export. What is exported after opening is what was on the paper before.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 #include "catalogue/Catalogue.h"
 #include "document/CaseAndPaper.h"
 #include "document/FileResult.h"

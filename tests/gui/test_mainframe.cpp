@@ -9,7 +9,7 @@
 #include "base/RecentFileList.h"
 #include "base/UserSettings.h"
 #include "dialogs/PrinterSeam.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "view/CVormicaView.h"
 

@@ -1,6 +1,6 @@
 #include "base/CommandIds.h"
 #include "dialogs/PrinterSeam.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "output/SkinPage.h"
 #include "render/ColorRef.h"

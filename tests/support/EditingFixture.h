@@ -5,7 +5,7 @@
 // the window system would send them.
 
 #include "base/CommandIds.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
 #include "render/PlacedRaster.h"
