@@ -67,6 +67,35 @@ QRect InkBounds(const QImage &page)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// What differs between `page` and the known design's 400 × 200 skin raster
+// stretched onto `skinRect` (page pixels): the picture red, the background
+// blue, white outside the outline, no ink outside the rectangle. Empty when
+// nothing does.
+QString KnownSkinMismatch(const QImage &page, const QRectF &skinRect)
+{
+    auto pagePoint = [&](double rx, double ry) {
+        return QPoint(int(skinRect.left() + rx * skinRect.width() / 400),
+                      int(skinRect.top() + ry * skinRect.height() / 200));
+    };
+    const QRgb red = page.pixel(pagePoint(140.5, 80.5));
+    const QRgb blue = page.pixel(pagePoint(250.5, 120.5));
+    if (qRed(red) <= 200 || qBlue(red) >= 60)
+        return QStringLiteral("the picture is not red");
+    if (qBlue(blue) <= 200 || qRed(blue) >= 60)
+        return QStringLiteral("the background is not blue");
+    if (page.pixel(pagePoint(40.5, 80.5)) != qRgb(255, 255, 255))
+        return QStringLiteral("outside the outline is not white");
+    const QRect ink = InkBounds(page);
+    if (ink.top() < skinRect.top() - 1 || ink.bottom() > skinRect.bottom() + 1 ||
+        ink.left() < skinRect.left() - 1 || ink.right() > skinRect.right() + 1)
+        return QStringLiteral("ink at %1,%2 %3 × %4")
+            .arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height());
+    return {};
+}
+
 QStringList Entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -238,18 +267,9 @@ void TestExport::pdfOfADesign()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // The tests run under the C locale: letter.
     QCOMPARE(page.size(), QSize(2550, 3300));
-    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87): 6.375 page
-    // pixels per raster pixel across and 7.22 down.
-    auto pagePoint = [](double rx, double ry) { return QPoint(int(rx * 6.375), 87 + int(ry * 7.22)); };
-    const QPoint red = pagePoint(140.5, 80.5);
-    const QPoint blue = pagePoint(250.5, 120.5);
-    QVERIFY(qRed(page.pixel(red)) > 200 && qBlue(page.pixel(red)) < 60);
-    QVERIFY(qBlue(page.pixel(blue)) > 200 && qRed(page.pixel(blue)) < 60);
-    QCOMPARE(page.pixel(pagePoint(40.5, 80.5)), qRgb(255, 255, 255));
-    // Nothing above the page rectangle or below it.
-    const QRect ink = InkBounds(page);
-    QVERIFY(ink.top() >= 86);
-    QVERIFY(ink.bottom() <= 87 + 1444 + 1);
+    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87).
+    const QString mismatch = KnownSkinMismatch(page, QRectF(0, 87, 2550, 1444));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestExport::failures_data()
@@ -369,23 +389,9 @@ void TestExport::printToAPdfFile()
     const render::PageGeometry geometry = render::PageGeometryOf(printer);
     const double scale = double(dpi) / geometry.dotsPerInch;
     const QRectF onPaper = QRectF(output::SkinRectOnPage(geometry)).translated(-geometry.paperRect.topLeft());
-    const QRectF expected(onPaper.topLeft() * scale, onPaper.size() * scale);
-    // The 400 × 200 raster stretched onto `expected`.
-    auto pagePoint = [&](double rx, double ry) {
-        return QPoint(int(expected.left() + rx * expected.width() / 400),
-                      int(expected.top() + ry * expected.height() / 200));
-    };
-    const QPoint red = pagePoint(140.5, 80.5);
-    const QPoint blue = pagePoint(250.5, 120.5);
-    QVERIFY(qRed(page.pixel(red)) > 200 && qBlue(page.pixel(red)) < 60);
-    QVERIFY(qBlue(page.pixel(blue)) > 200 && qRed(page.pixel(blue)) < 60);
-    QCOMPARE(page.pixel(pagePoint(40.5, 80.5)), qRgb(255, 255, 255));
-    const QRect ink = InkBounds(page);
-    QVERIFY2(
-        ink.top() >= expected.top() - 1 && ink.bottom() <= expected.bottom() + 1 &&
-            ink.left() >= expected.left() - 1 && ink.right() <= expected.right() + 1,
-        qPrintable(
-            QStringLiteral("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    const QString mismatch =
+        KnownSkinMismatch(page, QRectF(onPaper.topLeft() * scale, onPaper.size() * scale));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestExport::printerNotFound()
