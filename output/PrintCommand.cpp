@@ -11,8 +11,6 @@ namespace vormica::output {
 
 namespace {
 
-// The same text in every language.
-constexpr char kNoPrinterFound[] = "No printer found!";
 constexpr char kNotPrinted[] = "the design could not be printed";
 
 } // namespace

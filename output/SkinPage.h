@@ -12,6 +12,9 @@ class QPrinter;
 
 namespace vormica::output {
 
+// Said when no printer can be used, the same text in every language.
+inline constexpr char kNoPrinterFound[] = "No printer found!";
+
 // Where the skin raster goes on a page, in the page's device pixels: the full
 // printable width, 87 device pixels from its top, 0.566176 of the width high
 // (render::PrintPageRect), whatever the paper. Every printed, previewed and

@@ -8,13 +8,6 @@
 
 namespace vormica::view {
 
-namespace {
-
-// The same text in every language.
-constexpr char kNoPrinterFound[] = "No printer found!";
-
-} // namespace
-
 void CVormicaView::OnFilePrint()
 {
     if (!services.printers)
@@ -27,7 +20,7 @@ void CVormicaView::OnFilePrint()
         return;
     case dialogs::PrinterSeam::Choice::NoPrinter:
         if (services.dialogs)
-            services.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
+            services.dialogs->ShowMessage(QString::fromLatin1(output::kNoPrinterFound), QString(),
                                           dialogs::MessageButtons::Ok);
         return;
     case dialogs::PrinterSeam::Choice::Printer:
