@@ -20,19 +20,19 @@ constexpr char kNoPrinterFound[] = "No printer found!";
 
 void CVormicaView::DrawPrintPage(QPainter &painter, int printableWidth)
 {
-    if (!skinRasterValid || skinRaster.isNull() || printableWidth <= 0)
+    if (!skinRasterValid_ || skinRaster_.isNull() || printableWidth <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    render::PrintRaster(painter, skinRaster, printableWidth);
+    render::PrintRaster(painter, skinRaster_, printableWidth);
     painter.restore();
 }
 
 bool CVormicaView::PrintDirect(QPrinter &printer)
 {
-    if (!skinRasterValid)
+    if (!skinRasterValid_)
         PrepareOffscreen();
-    if (!skinRasterValid)
+    if (!skinRasterValid_)
         return false;
     printer.setDocName(base::LoadLocalizedString(base::str::kPrintDocName));
     printer.setFromTo(1, 1);
@@ -51,17 +51,17 @@ bool CVormicaView::PrintDirect(QPrinter &printer)
 
 void CVormicaView::OnFilePrint()
 {
-    if (!services.printers)
+    if (!services_.printers)
         return;
-    if (!skinRasterValid)
+    if (!skinRasterValid_)
         PrepareOffscreen();
     QPrinter printer(QPrinter::HighResolution);
-    switch (services.printers->ChoosePrinter(printer, this)) {
+    switch (services_.printers->ChoosePrinter(printer, this)) {
     case PrinterSeam::Choice::Cancelled:
         return;
     case PrinterSeam::Choice::NoPrinter:
-        if (services.dialogs)
-            services.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
+        if (services_.dialogs)
+            services_.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
                                           dialogs::MessageButtons::Ok);
         return;
     case PrinterSeam::Choice::Printer:
@@ -72,11 +72,11 @@ void CVormicaView::OnFilePrint()
 
 void CVormicaView::OnFilePrintPreview()
 {
-    if (!services.printers)
+    if (!services_.printers)
         return;
-    if (!skinRasterValid)
+    if (!skinRasterValid_)
         PrepareOffscreen();
-    services.printers->ShowPreview(this, [this](QPainter &painter, int printableWidth) {
+    services_.printers->ShowPreview(this, [this](QPainter &painter, int printableWidth) {
         DrawPrintPage(painter, printableWidth);
     });
 }
