@@ -18,15 +18,13 @@ namespace cmd = base::cmd;
 namespace str = base::str;
 using view::CVormicaView;
 
-template <void (CVormicaView::*kMember)()>
-void OnView(const CommandTargets &t)
+template <void (CVormicaView::*kMember)()> void OnView(const CommandTargets &t)
 {
     if (t.view)
         (t.view->*kMember)();
 }
 
-template <bool (CVormicaDocManager::*kMember)()>
-void OnDocs(const CommandTargets &t)
+template <bool (CVormicaDocManager::*kMember)()> void OnDocs(const CommandTargets &t)
 {
     if (t.docs)
         (t.docs->*kMember)();
@@ -38,8 +36,7 @@ void OnOpen(const CommandTargets &t)
         t.docs->OnFileOpen();
 }
 
-template <void (CMainFrame::*kMember)()>
-void OnFrame(const CommandTargets &t)
+template <void (CMainFrame::*kMember)()> void OnFrame(const CommandTargets &t)
 {
     if (t.frame)
         (t.frame->*kMember)();
@@ -57,8 +54,7 @@ void OnHelpContents(const CommandTargets &)
 }
 
 // The view's commands read its state; without a view they stay enabled.
-template <bool (*kRule)(const CVormicaView &)>
-CommandState WhenView(const CommandTargets &t)
+template <bool (*kRule)(const CVormicaView &)> CommandState WhenView(const CommandTargets &t)
 {
     return {!t.view || kRule(*t.view), false};
 }
@@ -144,7 +140,8 @@ constexpr CommandEntry kCommands[] = {
     // Image
     {cmd::kDefaultPosition, str::kItemDefaultPosition, OnView<&CVormicaView::OnDefaultPosition>,
      WhenView<RasterSelectedAndCatalogue>, "default-position"},
-    {cmd::kDefaultPositionAlt, 0, OnView<&CVormicaView::OnDefaultPosition>, WhenView<RasterSelectedAndCatalogue>},
+    {cmd::kDefaultPositionAlt, 0, OnView<&CVormicaView::OnDefaultPosition>,
+     WhenView<RasterSelectedAndCatalogue>},
     {cmd::kRotate, str::kItemRotate, OnView<&CVormicaView::OnRotate>, WhenView<RasterSelected>},
     {cmd::kScale, str::kItemScale, OnView<&CVormicaView::OnScale>, WhenView<RasterSelected>},
     // Help

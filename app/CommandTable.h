@@ -34,7 +34,7 @@ struct CommandEntry {
     int textId = 0;
     void (*handler)(const CommandTargets &) = nullptr;
     CommandState (*state)(const CommandTargets &) = nullptr; // null: enabled, never checked
-    const char *icon = nullptr;                               // toolbar image name, or null
+    const char *icon = nullptr;                              // toolbar image name, or null
     bool checkable = false;
 };
 

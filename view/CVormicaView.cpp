@@ -49,8 +49,8 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
 CVormicaView::~CVormicaView()
 {
     workspaceBitmap_ = QImage();
-    skinRaster_ = QImage();
-    skinRasterValid_ = false;
+    skinRaster = QImage();
+    skinRasterValid = false;
     catalogue_ = nullptr;
     session_.SetCatalogue(nullptr);
     if (catalogueFile_)
@@ -67,7 +67,7 @@ void CVormicaView::SetDocument(document::CVormicaDoc *doc)
 
 void CVormicaView::SetServices(ViewServices newServices)
 {
-    services_ = std::move(newServices);
+    services = std::move(newServices);
 }
 
 void CVormicaView::OnInitialUpdate()

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,7 +62,7 @@ public:
     void SetDocument(document::CVormicaDoc *doc);
     document::CVormicaDoc *Document() const { return document_; }
     void SetServices(ViewServices services);
-    const ViewServices &Services() const { return services_; }
+    const ViewServices &Services() const { return services; }
 
     // The framework calls this after New and Open: scroll set-up and a repaint.
     void OnInitialUpdate();
@@ -83,8 +84,8 @@ public:
     // How many times the workspace was composed.
     int CompositionCount() const { return compositionCount_; }
     // Paper width × paper length, for printing; valid once composed with a case model.
-    const QImage &SkinRaster() const { return skinRaster_; }
-    bool SkinRasterValid() const { return skinRasterValid_; }
+    const QImage &SkinRaster() const { return skinRaster; }
+    bool SkinRasterValid() const { return skinRasterValid; }
 
     // Acts on what an edit changed: marks the document modified, composes
     // again or repaints the frame only.
@@ -173,19 +174,23 @@ private:
     // The pointer at rest shows what a press would do.
     void UpdateHover(QPoint pixel);
     void ShowPointer(Qt::CursorShape shape);
+    // "The image file you entered does not exist."
+    void ShowImageMissing();
     // A new or opened design: nothing of the old one selected or undoable.
     void ForgetDesign();
 
     document::CVormicaDoc *document_ = nullptr;
-    ViewServices services_;
+    // services, skinRaster and skinRasterValid keep the names the printing
+    // code reads until the printing moves out of the view.
+    ViewServices services;
     EditingSession session_;
     std::unique_ptr<catalogue::Catalogue> catalogueFile_;
     const catalogue::Catalogue *catalogue_ = nullptr; // set only when the catalogue loaded
     render::ViewMapping mapping_;
     render::ComposeScratch scratch_;
     QImage workspaceBitmap_; // cached composition at the window's size
-    QImage skinRaster_;
-    bool skinRasterValid_ = false;
+    QImage skinRaster;       // paper width × paper length, for printing
+    bool skinRasterValid = false;
     bool recompose_ = true;
     int compositionCount_ = 0;
     bool firstDrawPending_ = true;

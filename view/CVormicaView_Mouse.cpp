@@ -1,12 +1,10 @@
 #include "view/CVormicaView.h"
+#include "view/RotatePointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 
 #include <cmath>
 #include <optional>
@@ -18,40 +16,6 @@
 namespace vormica::view {
 
 namespace {
-
-// The rotation pointer (cursor 150): a three-quarter circle ending in an
-// arrowhead, black with a white rim so it shows on any picture.
-QCursor RotateCursor()
-{
-    constexpr int kSize = 32;
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring(7.0, 7.0, 18.0, 18.0);
-    QPainterPath arc;
-    arc.arcMoveTo(ring, 90.0);
-    arc.arcTo(ring, 90.0, 270.0);
-    // The arc ends at the top of the ring, heading right: the arrowhead points on.
-    QPainterPath head;
-    head.moveTo(16.0, 1.5);
-    head.lineTo(23.5, 7.0);
-    head.lineTo(16.0, 12.5);
-    head.closeSubpath();
-    p.setPen(QPen(Qt::white, 5.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(arc);
-    p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::white);
-    p.drawPath(head);
-    p.setPen(QPen(Qt::black, 2.0, Qt::SolidLine, Qt::FlatCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(arc);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawPath(head);
-    p.end();
-    return QCursor(pixmap, kSize / 2, kSize / 2);
-}
 
 QPoint PixelOf(const QMouseEvent *e)
 {
@@ -69,7 +33,7 @@ void CVormicaView::ShowPointer(Qt::CursorShape shape)
     }
     // The rotation pointer is a bitmap: made once per change of shape.
     if (!viewport()->testAttribute(Qt::WA_SetCursor) || viewport()->cursor().shape() != shape)
-        viewport()->setCursor(shape == Qt::BitmapCursor ? RotateCursor() : QCursor(shape));
+        viewport()->setCursor(shape == Qt::BitmapCursor ? RotatePointer() : QCursor(shape));
 }
 
 void CVormicaView::mousePressEvent(QMouseEvent *e)

@@ -1,11 +1,10 @@
-#include "view/CVormicaView.h"
-
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/SkinRaster.h"
 #include "render/ColorRef.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
+#include "view/CVormicaView.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -33,8 +32,8 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const QSize size = viewport()->size();
     const int w = size.width();
     const int h = size.height();
-    if (mapping_.pixelRect.Width() != w || mapping_.pixelRect.Height() != h ||
-        mapping_.pixelRect.left != 0 || mapping_.pixelRect.top != 0) {
+    if (mapping_.pixelRect.Width() != w || mapping_.pixelRect.Height() != h || mapping_.pixelRect.left != 0 ||
+        mapping_.pixelRect.top != 0) {
         mapping_.SetPixelRect(0, 0, w, h);
         recompose_ = true;
     }
@@ -50,7 +49,8 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const render::PlacedRaster *selected = session_.Selected();
     if (selected && session_.HasRasterSelected()) {
         render::DrawSelectionFrame(painter, mapping_, selected->WorldBounds(), 5.0f,
-                                   selected->RotationHandlePoint(), session_.Selection() == SelectionKind::Text);
+                                   selected->RotationHandlePoint(),
+                                   session_.Selection() == SelectionKind::Text);
     }
 
     if (recompose_)
@@ -77,20 +77,22 @@ void CVormicaView::ComposeWorkspace(int width, int height)
         return;
     document_->picture.PrepareForDrawing();
     document_->textRaster.PrepareForDrawing();
-    render::ComposeSkin(workspaceBitmap_, mapping_, document_->picture, document_->textRaster, document_->outline,
-                        insideOnly_, session_.TextShown(), document_->textTag, true, &scratch_);
+    render::ComposeSkin(workspaceBitmap_, mapping_, document_->picture, document_->textRaster,
+                        document_->outline, insideOnly_, session_.TextShown(), document_->textTag, true,
+                        &scratch_);
 }
 
 void CVormicaView::RebuildSkinRaster()
 {
-    skinRaster_ = QImage();
-    skinRasterValid_ = false;
+    skinRaster = QImage();
+    skinRasterValid = false;
     if (!document_ || !HasCaseModel())
         return;
     // The skin raster shows paper width × paper length world units around the
     // window's current centre, at one unit per pixel, inside the outline only.
-    skinRaster_ = document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
-    skinRasterValid_ = !skinRaster_.isNull();
+    skinRaster =
+        document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
+    skinRasterValid = !skinRaster.isNull();
 }
 
 void CVormicaView::RunFirstPaintRules()
@@ -103,10 +105,13 @@ void CVormicaView::RunFirstPaintRules()
         firstDrawPending_ = false;
         // The wizard is modal: start it once this paint has finished.
         if (catalogue_)
-            QMetaObject::invokeMethod(this, [this] {
-                OnFileNew();
-                emit commandStateChanged();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    OnFileNew();
+                    emit commandStateChanged();
+                },
+                Qt::QueuedConnection);
         viewport()->update();
     }
     if (document_->caseApplyPending) {
@@ -144,7 +149,8 @@ void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
     painter.save();
     painter.setPen(Qt::black);
     const QRect area = viewport()->rect().adjusted(12, 12, -12, -12);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(kNoCatalogueLine));
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(kNoCatalogueLine));
     painter.restore();
 }
 

@@ -20,19 +20,19 @@ constexpr char kNoPrinterFound[] = "No printer found!";
 
 void CVormicaView::DrawPrintPage(QPainter &painter, int printableWidth)
 {
-    if (!skinRasterValid_ || skinRaster_.isNull() || printableWidth <= 0)
+    if (!skinRasterValid || skinRaster.isNull() || printableWidth <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    render::PrintRaster(painter, skinRaster_, printableWidth);
+    render::PrintRaster(painter, skinRaster, printableWidth);
     painter.restore();
 }
 
 bool CVormicaView::PrintDirect(QPrinter &printer)
 {
-    if (!skinRasterValid_)
+    if (!skinRasterValid)
         PrepareOffscreen();
-    if (!skinRasterValid_)
+    if (!skinRasterValid)
         return false;
     printer.setDocName(base::LoadLocalizedString(base::str::kPrintDocName));
     printer.setFromTo(1, 1);
@@ -51,17 +51,17 @@ bool CVormicaView::PrintDirect(QPrinter &printer)
 
 void CVormicaView::OnFilePrint()
 {
-    if (!services_.printers)
+    if (!services.printers)
         return;
-    if (!skinRasterValid_)
+    if (!skinRasterValid)
         PrepareOffscreen();
     QPrinter printer(QPrinter::HighResolution);
-    switch (services_.printers->ChoosePrinter(printer, this)) {
+    switch (services.printers->ChoosePrinter(printer, this)) {
     case PrinterSeam::Choice::Cancelled:
         return;
     case PrinterSeam::Choice::NoPrinter:
-        if (services_.dialogs)
-            services_.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
+        if (services.dialogs)
+            services.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
                                           dialogs::MessageButtons::Ok);
         return;
     case PrinterSeam::Choice::Printer:
@@ -72,11 +72,11 @@ void CVormicaView::OnFilePrint()
 
 void CVormicaView::OnFilePrintPreview()
 {
-    if (!services_.printers)
+    if (!services.printers)
         return;
-    if (!skinRasterValid_)
+    if (!skinRasterValid)
         PrepareOffscreen();
-    services_.printers->ShowPreview(this, [this](QPainter &painter, int printableWidth) {
+    services.printers->ShowPreview(this, [this](QPainter &painter, int printableWidth) {
         DrawPrintPage(painter, printableWidth);
     });
 }

@@ -10,9 +10,12 @@ namespace {
 render::PlacedRaster *RasterOf(document::CVormicaDoc &doc, EditTarget target)
 {
     switch (target) {
-    case EditTarget::Picture: return &doc.picture;
-    case EditTarget::Text: return &doc.textRaster;
-    case EditTarget::None: break;
+    case EditTarget::Picture:
+        return &doc.picture;
+    case EditTarget::Text:
+        return &doc.textRaster;
+    case EditTarget::None:
+        break;
     }
     return nullptr;
 }

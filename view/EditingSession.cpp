@@ -1,6 +1,7 @@
 #include "view/EditingSession.h"
 
 #include "catalogue/Catalogue.h"
+#include "dialogs/WizardResult.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "render/PixelRounding.h"
@@ -16,6 +17,8 @@ namespace {
 
 // The text tag is rendered on white; its own colour is the text's.
 constexpr uint32_t kTextFillColour = 0xFFFFFF;
+// A new design starts on white.
+constexpr uint32_t kBackgroundColour = 0xFFFFFF;
 
 struct HandleAction {
     DragMode dragMode;
@@ -378,8 +381,9 @@ void EditingSession::PlaceAtDefault()
     render::PlacedRaster *raster = RasterOf(selection_);
     if (!raster)
         return;
-    const int transformation = selection_ == SelectionKind::Picture ? catalogue::Catalogue::kPictureTransformation
-                                                                    : catalogue::Catalogue::kTextTransformation;
+    const int transformation = selection_ == SelectionKind::Picture
+                                   ? catalogue::Catalogue::kPictureTransformation
+                                   : catalogue::Catalogue::kTextTransformation;
     // The chosen case model names the workspace; an index the catalogue lacks
     // is read as its nearest entry.
     const document::CatalogueEntry entry = document::ClampToCatalogue(*catalogue_, chosenCase_, chosenPaper_);
@@ -429,7 +433,8 @@ EditResult EditingSession::RotateSelection(float angle)
 {
     if (!document_ || !selected_)
         return {};
-    history_.Record(EditHistory::TargetOf(*document_, selected_), selected_->GetPlacement(), UndoKind::Rotation);
+    history_.Record(EditHistory::TargetOf(*document_, selected_), selected_->GetPlacement(),
+                    UndoKind::Rotation);
     selected_->SetAngle(angle);
     return {.modified = true, .recompose = true};
 }
@@ -477,10 +482,46 @@ void EditingSession::ApplyTextTag(const render::TextTag &tag)
     PlaceAtDefault();
 }
 
+void EditingSession::ApplyTextTag(bool shown, const QString &text, uint32_t colour,
+                                  const render::LogFont &font)
+{
+    if (!document_)
+        return;
+    render::TextTag &tag = document_->textTag;
+    tag.shown = shown ? 1 : 0;
+    tag.text = text.left(render::TextTag::kMaxLength);
+    tag.colour = colour;
+    tag.font = font;
+    ApplyTextTag(tag);
+}
+
+bool EditingSession::StartDesign(const dialogs::WizardResult &result)
+{
+    if (!document_)
+        return true;
+    ChooseCaseAndPaper(result.caseIndex, result.paperIndex);
+    ApplyCaseAndPaper(result.caseIndex, result.paperIndex);
+    bool pictureFound = true;
+    // A path of two characters or fewer means no picture.
+    if (result.picturePath.size() > 2)
+        pictureFound = ImportPicture(result.picturePath) != ImportOutcome::Missing;
+    else
+        document_->picture.Clear();
+    ApplyTextTag(result.textTagShown, result.text, result.textColour, result.font);
+
+    document_->backgroundColour = kBackgroundColour;
+    document_->picture.fillColour = kBackgroundColour;
+    document_->picture.rotationDirty = 1;
+    UpdatePivots();
+    Select(SelectionKind::None);
+    return pictureFound;
+}
+
 bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
     // Without a case model in the catalogue there is no outline to apply.
-    if (!document_ || !catalogue_ || !document::ClampToCatalogue(*catalogue_, caseIndex, paperIndex).HasCase())
+    if (!document_ || !catalogue_ ||
+        !document::ClampToCatalogue(*catalogue_, caseIndex, paperIndex).HasCase())
         return false;
     document::ApplyCaseAndPaper(*document_, *catalogue_, caseIndex, paperIndex);
     caseApplied_ = true;

@@ -13,12 +13,16 @@
 namespace vormica::catalogue {
 class Catalogue;
 }
+namespace vormica::dialogs {
+struct WizardResult;
+}
 namespace vormica::document {
 class CVormicaDoc;
 }
 namespace vormica::render {
 class PlacedRaster;
 class ViewMapping;
+struct LogFont;
 struct TextTag;
 } // namespace vormica::render
 
@@ -140,6 +144,13 @@ public:
     ImportOutcome ImportPicture(const QString &path);
     // Renders `tag` as the document's text tag and selects it when shown.
     void ApplyTextTag(const render::TextTag &tag);
+    // The document's text tag with these answers (the text cut to its
+    // longest), rendered and placed.
+    void ApplyTextTag(bool shown, const QString &text, uint32_t colour, const render::LogFont &font);
+    // The design the new skin wizard describes, on an emptied document: case
+    // model and paper, picture, text tag, white background, nothing selected.
+    // False when the picture it names does not exist.
+    bool StartDesign(const dialogs::WizardResult &result);
     // Applies the case model and paper to the outline; false and no change
     // when the catalogue has no such entry.
     bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);

@@ -25,8 +25,8 @@ namespace editing_test {
 using namespace vormica;
 using view::CVormicaView;
 using view::DragMode;
-using view::SelectionKind;
 using view::EditTarget;
+using view::SelectionKind;
 using view::UndoKind;
 namespace cmd = base::cmd;
 

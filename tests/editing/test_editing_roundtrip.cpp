@@ -56,7 +56,8 @@ private slots:
         QVERIFY(f.doc.picture.placement.angle > 100.0f && f.doc.picture.placement.angle < 130.0f);
         QVERIFY(f.doc.IsModified());
 
-        const QImage before = document::ComposeSkinRaster(f.doc, catalogue, {0.0f, 0.0f}, f.view->Session().TextShown());
+        const QImage before =
+            document::ComposeSkinRaster(f.doc, catalogue, {0.0f, 0.0f}, f.view->Session().TextShown());
         QVERIFY(!before.isNull());
         QCOMPARE(before.size(), QSize(500, 300)); // the Beta model's first paper
         // The view's own skin raster for printing is the same picture.

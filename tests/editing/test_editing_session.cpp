@@ -184,12 +184,13 @@ private slots:
         // and a 5-unit margin around it still counts.
         QTest::newRow("text over picture") << QPointF(0, 0) << true << text << int(DragMode::Move);
         QTest::newRow("picture only") << QPointF(-90, -40) << false << picture << int(DragMode::Move);
-        QTest::newRow("nothing there") << QPointF(300, 200) << false << int(SelectionKind::None)
-                                       << int(DragMode::Hover);
+        QTest::newRow("nothing there")
+            << QPointF(300, 200) << false << int(SelectionKind::None) << int(DragMode::Hover);
         // A handle of the selected picture lies partly outside it.
         QTest::newRow("outside, on the corner handle")
             << QPointF(-103, 53) << false << picture << int(DragMode::CornerTopLeft);
-        QTest::newRow("picture's rotation handle") << QPointF(0, 0) << false << picture << int(DragMode::Rotate);
+        QTest::newRow("picture's rotation handle")
+            << QPointF(0, 0) << false << picture << int(DragMode::Rotate);
     }
 
     void hitTests()
@@ -241,9 +242,10 @@ private slots:
         Session s;
         render::PlacedRaster &raster = onText ? s.doc.textRaster : s.doc.picture;
         s.session.Select(onText ? SelectionKind::Text : SelectionKind::Picture);
-        const render::WorldPoint p = handle < 0                 ? raster.Centre()
-                                     : handle == kRotationHandle ? raster.RotationHandlePoint()
-                                                                 : render::HandlePoints(raster.WorldBounds())[handle];
+        const render::WorldPoint p = handle < 0 ? raster.Centre()
+                                     : handle == kRotationHandle
+                                         ? raster.RotationHandlePoint()
+                                         : render::HandlePoints(raster.WorldBounds())[handle];
         QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(p)), found);
         QCOMPARE(view::EditingSession::PointerOf(found) == Qt::ArrowCursor, found < 0);
     }

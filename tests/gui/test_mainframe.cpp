@@ -636,8 +636,8 @@ void TestMainFrame::printFromCommandLine()
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
         // The case and paper were applied as the first paint would.
-        QVERIFY(f.app.View()->caseApplied);
-        QVERIFY(f.app.View()->skinRasterValid);
+        QVERIFY(f.app.View()->Session().CaseApplied());
+        QVERIFY(f.app.View()->SkinRasterValid());
     }
 }
 

@@ -99,13 +99,15 @@ struct Fixture {
         doc.picture.LoadPictureFromBytes(SolidPng(100, 50, colour));
         doc.picture.SetScaleAndPosition(0.0f, 0.0f, 1.0f, 1.0f);
         doc.picture.UpdatePivot();
-        view->Session().Selected() = &doc.picture;
         view->Session().Select(SelectionKind::Picture);
         view->Redraw();
     }
 
     void Command(int id) { app::RunCommand(id, {nullptr, view.get(), nullptr}); }
-    app::CommandState State(int id) const { return app::StateOf(*app::FindCommand(id), {nullptr, view.get(), nullptr}); }
+    app::CommandState State(int id) const
+    {
+        return app::StateOf(*app::FindCommand(id), {nullptr, view.get(), nullptr});
+    }
 
     QImage Grab() { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
@@ -446,9 +448,8 @@ void TestView::printPageGeometry()
     QFETCH(int, printableWidth);
     Fixture f;
     // A raster of another aspect ratio is stretched to the fixed page height.
-    f.view->SkinRaster() = QImage(300, 300, QImage::Format_RGB32);
-    f.view->SkinRaster().fill(qRgb(0, 0, 255));
-    f.view->SkinRasterValid() = true;
+    QImage raster(300, 300, QImage::Format_RGB32);
+    raster.fill(qRgb(0, 0, 255));
     const int height = int(printableWidth * 0.566176 + 0.5);
     QImage page(printableWidth + 20, 87 + height + 20, QImage::Format_RGB32);
     page.fill(Qt::white);
