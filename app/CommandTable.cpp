@@ -18,35 +18,16 @@ namespace cmd = base::cmd;
 namespace str = base::str;
 using view::CVormicaView;
 
-template <void (CVormicaView::*kMember)()> void OnView(const CommandTargets &t)
+// Calls `kMember` on the target `kTarget` names, when there is one.
+template <auto kTarget, auto kMember> void On(const CommandTargets &t)
 {
-    if (t.view)
-        (t.view->*kMember)();
+    if (auto *target = t.*kTarget)
+        (target->*kMember)();
 }
 
-template <bool (CVormicaDocManager::*kMember)()> void OnDocs(const CommandTargets &t)
-{
-    if (t.docs)
-        (t.docs->*kMember)();
-}
-
-void OnOpen(const CommandTargets &t)
-{
-    if (t.docs)
-        t.docs->OnFileOpen();
-}
-
-template <void (CMainFrame::*kMember)()> void OnFrame(const CommandTargets &t)
-{
-    if (t.frame)
-        (t.frame->*kMember)();
-}
-
-void OnExit(const CommandTargets &t)
-{
-    if (t.frame)
-        t.frame->close();
-}
+template <auto kMember> constexpr auto OnView = On<&CommandTargets::view, kMember>;
+template <auto kMember> constexpr auto OnDocs = On<&CommandTargets::docs, kMember>;
+template <auto kMember> constexpr auto OnFrame = On<&CommandTargets::frame, kMember>;
 
 void OnHelpContents(const CommandTargets &)
 {
@@ -110,7 +91,7 @@ CommandState StatusBarState(const CommandTargets &t)
 constexpr CommandEntry kCommands[] = {
     // File
     {cmd::kNew, str::kItemNew, OnView<&CVormicaView::OnFileNew>, WhenView<HaveCatalogue>, "new"},
-    {cmd::kOpen, str::kItemOpen, OnOpen, nullptr, "open"},
+    {cmd::kOpen, str::kItemOpen, OnDocs<&CVormicaDocManager::OnFileOpen>, nullptr, "open"},
     {cmd::kSave, str::kItemSave, OnDocs<&CVormicaDocManager::OnFileSave>, nullptr, "save"},
     {cmd::kSaveAs, str::kItemSaveAs, OnDocs<&CVormicaDocManager::OnFileSaveAs>},
     {cmd::kClose, 0, OnView<&CVormicaView::OnFileClose>},
@@ -120,7 +101,7 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kPrint, str::kItemPrint, OnView<&CVormicaView::OnFilePrint>, WhenView<HasCaseModel>, "print"},
     {cmd::kPrintPreview, str::kItemPrintPreview, OnView<&CVormicaView::OnFilePrintPreview>,
      WhenView<HasCaseModel>},
-    {cmd::kExit, str::kItemExit, OnExit},
+    {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
     // Edit
     {cmd::kUndo, str::kItemUndo, OnView<&CVormicaView::OnUndoOrRedo>, WhenView<CanUndo>},
     {cmd::kRedo, str::kItemRedo, OnView<&CVormicaView::OnUndoOrRedo>, WhenView<CanRedo>},

@@ -8,8 +8,8 @@
 #include "render/ViewMapping.h"
 #include "view/EditingSession.h"
 
-#include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vormica;
@@ -23,31 +23,10 @@ namespace {
 const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/editing/two-cases.xml");
 constexpr int kRotationHandle = 8;
 
-QByteArray Png(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(200, 40, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-render::Placement At(float x, float y, float scaleX, float scaleY, float angle = 0.0f)
-{
-    render::Placement p;
-    p.x = x;
-    p.y = y;
-    p.scaleX = scaleX;
-    p.scaleY = scaleY;
-    p.angle = angle;
-    return p;
-}
-
 // A 100 × 50 picture at scale 2 on (0, 0), bounds −100…100 by −50…50, and the
 // text tag "Ab" at (0, textY); an 800 × 600 window centred on world (0, 0).
 struct Session {
+    QTemporaryDir dir;
     catalogue::Catalogue catalogue;
     document::CVormicaDoc doc;
     view::EditingSession session;
@@ -61,19 +40,26 @@ struct Session {
         mapping.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
         mapping.SetPixelRect(0, 0, 800, 600);
 
-        doc.picture.LoadPictureFromBytes(Png(100, 50));
-        Place(doc.picture, At(0.0f, 0.0f, 2.0f, 2.0f));
+        // Imported as Import Image would, then put where the tests expect it.
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("picture.png"))));
+        QCOMPARE(session.ImportPicture(dir.filePath(QStringLiteral("picture.png"))),
+                 view::ImportOutcome::Imported);
+        Place(doc.picture, 0.0f, 0.0f, 2.0f);
         render::TextTag tag;
         tag.shown = 1;
         tag.text = QStringLiteral("Ab");
         session.ApplyTextTag(tag);
-        Place(doc.textRaster, At(0.0f, textY, 1.0f, 1.0f));
+        Place(doc.textRaster, 0.0f, textY, 1.0f);
         session.Select(SelectionKind::None);
     }
 
-    static void Place(render::PlacedRaster &raster, const render::Placement &p)
+    // Centred on (x, y) at `scale` both ways, unturned, and prepared as a paint would.
+    static void Place(render::PlacedRaster &raster, float x, float y, float scale)
     {
-        document::RestorePlacement(raster, p);
+        raster.SetScaleAndPosition(x, y, scale, scale);
+        raster.UpdatePivot();
         raster.PrepareForDrawing();
     }
 
