@@ -58,8 +58,13 @@ struct Session {
     // Centred on (x, y) at `scale` both ways, unturned, and prepared as a paint would.
     static void Place(render::PlacedRaster &raster, float x, float y, float scale)
     {
-        raster.SetScaleAndPosition(x, y, scale, scale);
-        raster.UpdatePivot();
+        render::Placement p = raster.GetPlacement();
+        p.angle = 0.0f;
+        p.x = x;
+        p.y = y;
+        p.scaleX = p.scaleY = scale;
+        // As loading would: the placement comes back at the next preparation.
+        document::RestorePlacement(raster, p);
         raster.PrepareForDrawing();
     }
 
@@ -279,6 +284,10 @@ private slots:
         s.session.UndoOrRedo();
         QCOMPARE(s.doc.picture.placement.scaleX, start.scaleX);
         QCOMPARE(s.doc.picture.placement.angle, 45.0f);
+        // A command leaves no placement after it: Redo restores what Undo found.
+        s.session.UndoOrRedo();
+        QCOMPARE(s.doc.picture.placement.scaleX, 1.5f);
+        QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
     }
 };
 
