@@ -3,7 +3,6 @@
 #include "app/CMainFrame.h"
 #include "app/CVormicaDocManager.h"
 #include "app/ShowHelpFile.h"
-#include "base/CommandIds.h"
 #include "base/LanguageSelection.h"
 #include "base/RecentFileList.h"
 #include "base/UserSettings.h"
@@ -70,21 +69,7 @@ bool CVormicaApp::CreateWindows()
     view_->SetDocument(doc_.get());
     frame_->SetView(view_);
 
-    frame_->SetAppCommandHandler([this](int commandId) {
-        switch (commandId) {
-        case base::cmd::kOpen:
-            docManager_->OnFileOpen();
-            break;
-        case base::cmd::kSave:
-            docManager_->OnFileSave();
-            break;
-        case base::cmd::kSaveAs:
-            docManager_->OnFileSaveAs();
-            break;
-        default:
-            break;
-        }
-    });
+    frame_->SetDocManager(docManager_.get());
     frame_->SetCloseGuard([this] { return doc_->SaveModified(); });
     QObject::connect(frame_, &CMainFrame::dropOpenRequested, frame_,
                      [this](const QString &path) { docManager_->OpenDocumentFile(path); });

@@ -1,7 +1,8 @@
+#include "view/CVormicaView.h"
+
 #include "dialogs/DialogSeam.h"
 #include "dialogs/PrinterSeam.h"
 #include "output/SkinPage.h"
-#include "view/CVormicaView.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -346,13 +346,13 @@ void TestMainFrame::commandStatesFollowTheView()
 
     // A command: the toggle's check mark follows insideOnly.
     preview->trigger();
-    QVERIFY(view->insideOnly);
+    QVERIFY(view->InsideOnly());
     QVERIFY(preview->isChecked());
     preview->trigger();
     QVERIFY(!preview->isChecked());
 
     // A mouse action: the wheel hides the selection and the Image commands go grey.
-    view->selectionKind = view::SelectionKind::Picture;
+    view->Session().Select(view::SelectionKind::Picture);
     f.Frame()->UpdateCommandUi();
     QVERIFY(rotate->isEnabled());
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -361,7 +361,7 @@ void TestMainFrame::commandStatesFollowTheView()
     QVERIFY(!rotate->isEnabled());
 
     // Opening a menu brings its items up to date.
-    view->undo.canUndo = true;
+    view->Session().History().Record(view::EditTarget::None, {});
     QVERIFY(!undo->isEnabled());
     QMenu *edit = f.Frame()->menuBar()->actions().at(1)->menu();
     emit edit->aboutToShow();
@@ -402,14 +402,14 @@ void TestMainFrame::commandLineDesignSkipsWizard()
     QVERIFY(f.Start(design, true));
     QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
     view::CVormicaView *view = f.app.View();
-    QTRY_VERIFY(!view->firstDrawPending || withDesign);
+    QTRY_VERIFY(!view->FirstDrawPending() || withDesign);
     QApplication::processEvents();
-    QCOMPARE(view->wizardStarted, !withDesign);
+    QCOMPARE(view->WizardStarted(), !withDesign);
     QCOMPARE(f.app.Document().GetPathName().isEmpty(), !withDesign);
     if (withDesign) {
         QVERIFY(f.dialogs.wizardStarts.empty());
-        QTRY_VERIFY(view->caseApplied);
-        QVERIFY(view->skinRasterValid || !view->recompose);
+        QTRY_VERIFY(view->Session().CaseApplied());
+        QVERIFY(view->SkinRasterValid() || !view->RecomposePending());
     }
 }
 
