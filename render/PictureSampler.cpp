@@ -15,6 +15,8 @@ using namespace sampling;
 
 namespace {
 
+constexpr int kPrefetchAhead = 64;
+
 // The shown part [first, last) of a span on a target `limit` pixels long.
 void ShownPart(const PictureSampler::Span &span, int limit, int &first, int &last)
 {
@@ -113,30 +115,35 @@ template <bool Grey, bool Reduced> void PictureSampler::Run(int y, int from, int
     const int64_t t0 = rowT[static_cast<size_t>(y - top)];
     const int64_t *cs = columnS.data() + (from - left);
     const int64_t *ct = columnT.data() + (from - left);
+    const int n = to - from;
     const int64_t innerS = (sourceWidth - 1) * kOne, innerT = (sourceHeight - 1) * kOne;
-    for (int i = 0, n = to - from; i < n; ++i) {
-        int64_t s = s0 + cs[i], t = t0 + ct[i];
-        if (s < -kHalf || s >= sCoverHi || t < -kHalf || t >= tCoverHi) {
-            out[i] = fill;
-            continue;
-        }
+    // The sample position of pixel i in the sampled picture or copy.
+    const auto position = [&](int i, int64_t &s, int64_t &t) {
+        s = s0 + cs[i];
+        t = t0 + ct[i];
         if constexpr (Reduced) {
             // The same point in the reduced copy's pixels, whose centres lie
             // 2^level picture pixels apart.
             s = ((s - kWeightHalfStep + kHalf) >> level) - kHalf + kWeightHalfStep;
             t = ((t - kWeightHalfStep + kHalf) >> level) - kHalf + kWeightHalfStep;
         }
-        const uint32_t wx = Weight(s), wy = Weight(t);
-        if (s >= 0 && s < innerS && t >= 0 && t < innerT) {
-            const uint32_t *p =
-                bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
-            if constexpr (Grey)
-                out[i] = BilinearGrey(p[0], p[1], p[stride], p[stride + 1], wx, wy);
-            else
-                out[i] = BilinearPair(p, stride, wx, wy) | kAlphaOpaque;
-            continue;
+    };
+    const auto inner = [&](int i) {
+        int64_t s, t;
+        position(i, s, t);
+        return s >= 0 && s < innerS && t >= 0 && t < innerT;
+    };
+    // Any pixel: outside the picture the fill colour, along its border the
+    // neighbours clamped into it.
+    const auto sampleAny = [&](int i) {
+        const int64_t fs = s0 + cs[i], ft = t0 + ct[i];
+        if (fs < -kHalf || fs >= sCoverHi || ft < -kHalf || ft >= tCoverHi) {
+            out[i] = fill;
+            return;
         }
-        // Along the picture's border: the neighbours clamped into it.
+        int64_t s, t;
+        position(i, s, t);
+        const uint32_t wx = Weight(s), wy = Weight(t);
         const int64_t ix = s >> 32, iy = t >> 32;
         const qsizetype xa = static_cast<qsizetype>(std::clamp<int64_t>(ix, 0, sourceWidth - 1));
         const qsizetype xb = static_cast<qsizetype>(std::clamp<int64_t>(ix + 1, 0, sourceWidth - 1));
@@ -146,6 +153,47 @@ template <bool Grey, bool Reduced> void PictureSampler::Run(int y, int from, int
             out[i] = BilinearGrey(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
         else
             out[i] = Bilinear(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy) | kAlphaOpaque;
+    };
+    // Along a row the positions move one way in each axis, so the pixels
+    // whose four neighbours all lie inside the picture form one run: found
+    // from both ends, the rest sampled without a test.
+    int a = 0, b = n;
+    while (a < b && !inner(a))
+        sampleAny(a++);
+    while (b > a && !inner(b - 1))
+        sampleAny(--b);
+    const auto address = [&](int64_t s, int64_t t) {
+        return bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
+    };
+    // The walk crosses the picture's rows at a slant, which no hardware
+    // prefetcher follows: the lines the row needs a tile further on (where
+    // the compositor comes back to it) are fetched while this one is sampled,
+    // clamped into the picture.
+    const int ahead = std::min(kPrefetchAhead, right - from - 1);
+    const int64_t lastS = sourceWidth - 1, lastT = sourceHeight - 2;
+    for (int i = a; i < b; ++i) {
+        if (ahead > 0) {
+            int64_t ps, pt;
+            position(std::min(i + kPrefetchAhead, right - from - 1), ps, pt);
+            const uint32_t *q = bits +
+                                stride * std::clamp<int64_t>(pt >> 32, 0, std::max<int64_t>(lastT, 0)) +
+                                std::clamp<int64_t>(ps >> 32, 0, lastS);
+            Prefetch(q);
+            Prefetch(q + (lastT >= 0 ? stride : 0));
+        }
+        int64_t s, t;
+        position(i, s, t);
+        const uint32_t *p = address(s, t);
+        if constexpr (Grey) {
+            out[i] = BilinearGrey(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t));
+        } else if (i + 1 < b) {
+            int64_t s1, t1;
+            position(i + 1, s1, t1);
+            BilinearTwo(p, address(s1, t1), stride, Weight(s), Weight(t), Weight(s1), Weight(t1), out + i);
+            ++i;
+        } else {
+            out[i] = BilinearPair(p, stride, Weight(s), Weight(t)) | kAlphaOpaque;
+        }
     }
 }
 

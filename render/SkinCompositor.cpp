@@ -6,6 +6,7 @@
 #include "render/PictureSampler.h"
 #include "render/PixelRounding.h"
 #include "render/RasterOps.h"
+#include "render/RowThreads.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -140,7 +141,8 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 // of columns: a turned picture's row crosses thousands of the decoded
 // picture's rows, and walking it whole would touch a new memory page for
 // nearly every pixel.
-void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly)
+void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly,
+                 int threads)
 {
     constexpr int kBandRows = 16;
     constexpr int kTileColumns = 64;
@@ -184,24 +186,28 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
 
     const bool shows = picture.Shows();
     const int left = shows ? picture.Left() : W, right = shows ? picture.Right() : W;
-    for (int band = 0; band < H; band += kBandRows) {
-        const int bandEnd = std::min(H, band + kBandRows);
-        const int y0 = shows ? std::clamp(picture.Top(), band, bandEnd) : bandEnd;
-        const int y1 = shows ? std::clamp(picture.Bottom(), y0, bandEnd) : bandEnd;
-        for (int y = band; y < bandEnd; ++y) {
-            if (y < y0 || y >= y1) {
-                plain(y, 0, W);
-            } else {
-                plain(y, 0, left);
-                plain(y, right, W);
+    // Each thread takes whole bands of rows and writes only those.
+    const int bands = (H + kBandRows - 1) / kBandRows;
+    ForEachRowRange(bands, ThreadCount(threads, int64_t(W) * H), [&](int firstBand, int lastBand) {
+        for (int band = firstBand * kBandRows; band < std::min(H, lastBand * kBandRows); band += kBandRows) {
+            const int bandEnd = std::min(H, band + kBandRows);
+            const int y0 = shows ? std::clamp(picture.Top(), band, bandEnd) : bandEnd;
+            const int y1 = shows ? std::clamp(picture.Bottom(), y0, bandEnd) : bandEnd;
+            for (int y = band; y < bandEnd; ++y) {
+                if (y < y0 || y >= y1) {
+                    plain(y, 0, W);
+                } else {
+                    plain(y, 0, left);
+                    plain(y, right, W);
+                }
+            }
+            for (int tile = left; tile < right && y0 < y1; tile += kTileColumns) {
+                const int tileEnd = std::min(right, tile + kTileColumns);
+                for (int y = y0; y < y1; ++y)
+                    pictureRun(y, tile, tileEnd);
             }
         }
-        for (int tile = left; tile < right && y0 < y1; tile += kTileColumns) {
-            const int tileEnd = std::min(right, tile + kTileColumns);
-            for (int y = y0; y < y1; ++y)
-                pictureRun(y, tile, tileEnd);
-        }
-    }
+    });
 }
 
 // After the text: the edges stay black and, inside-only, the outside white.
@@ -296,7 +302,7 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
                      Grey(kClassInside));
 
-    ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly);
+    ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
 
     if (textShown) {
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;

@@ -21,6 +21,9 @@ namespace vormica::render {
 class ComposeScratch {
 public:
     QImage mask; // the outline's class of every window pixel
+    // Threads the picture's sampling is shared among (0: one per core); the
+    // result is the same for any count.
+    int threads = 0;
     void Release() { mask = QImage(); }
 };
 

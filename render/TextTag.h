@@ -3,6 +3,7 @@
 #include "render/LogFont.h"
 
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::render {
@@ -14,8 +15,8 @@ struct TextTag {
     int32_t shown = 0;
     QString text;
     LogFont font;
-    int32_t width = 0;  // measured by RenderTextTag
-    int32_t height = 0; // measured by RenderTextTag
+    int32_t width = 0;          // measured by RenderTextTag
+    int32_t height = 0;         // measured by RenderTextTag
     uint32_t colour = 0x000000; // COLORREF 0x00BBGGRR
 
     QString Text() const { return text; }

@@ -228,6 +228,8 @@ private slots:
     void matchesTurnedCopies_data();
     void matchesTurnedCopies();
     void quarterTurnCopiesPixels();
+    void compositionSharedAmongThreads_data();
+    void compositionSharedAmongThreads();
     void farPlacementsComposeSafely_data();
     void farPlacementsComposeSafely();
     void textPlacement_data();
@@ -493,6 +495,34 @@ void TestCompositor::quarterTurnCopiesPixels()
     for (int v = 0; v < 90; ++v)
         for (int u = 0; u < 70; ++u)
             QCOMPARE(out.pixel(65 + u, 5 + v), picture.pixel(89 - v, u));
+}
+
+void TestCompositor::compositionSharedAmongThreads_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<float>("scale");
+    QTest::newRow("turned") << 30.0f << 1.3f;
+    QTest::newRow("reduced copy") << -135.0f << 0.3f;
+}
+
+void TestCompositor::compositionSharedAmongThreads()
+{
+    // Large enough that the rows are really shared out, with an odd number
+    // of bands.
+    QFETCH(float, angle);
+    QFETCH(float, scale);
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 700, 420);
+    scene.outline = Outline(400, 250);
+    LoadPicture(scene.picture, Gradient(800, 500, 40), 10, 5, angle, scale);
+    ComposeScratch one, two, three;
+    one.threads = 1;
+    two.threads = 2;
+    three.threads = 3;
+    const QImage single = scene.Compose(&one);
+    QCOMPARE(scene.Compose(&two), single);
+    QCOMPARE(scene.Compose(&three), single);
+    QCOMPARE(scene.ComposeByLayers(), single);
 }
 
 void TestCompositor::farPlacementsComposeSafely_data()
