@@ -451,7 +451,8 @@ void SaveSnapshots()
 void PrintRatios(const RatioReporter &reporter)
 {
     // A goal on several cores is judged on wall-clock time, the others on
-    // processor time.
+    // processor time. The composition shares its rows among the cores too:
+    // its processor time counts every thread.
     struct Goal {
         const char *name;
         const char *reference;
@@ -503,14 +504,14 @@ void PrintRatios(const RatioReporter &reporter)
 
 } // namespace
 
-BENCHMARK(compose_window_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(reference_frame_traffic_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond);
-BENCHMARK(change_angle_12mp_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(change_angle_12mp_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(paint_cached_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_frame_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(reference_frame_traffic_largest_paper)->Unit(benchmark::kMillisecond);
 BENCHMARK(rotate_picture_12mp_45)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(rotate_picture_12mp_45_one_thread)->Unit(benchmark::kMillisecond);
