@@ -1,9 +1,12 @@
 #include "render/ColorRef.h"
 #include "render/FontMapping.h"
 #include "render/PictureDecoder.h"
+#include "render/PictureSampler.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
+#include "render/ReducedCopies.h"
+#include "render/SkinCompositor.h"
 #include "render/TextTag.h"
 
 #include <QBuffer>
@@ -227,12 +230,10 @@ void TestRasters::rejectedPictureLeavesRasterEmpty()
     QCOMPARE(raster.height, 0);
     QVERIFY(raster.sourceBitmap.isNull());
     QVERIFY(raster.imageHolder.isNull());
-    QVERIFY(raster.rotatedBitmap.isNull());
-    QVERIFY(raster.greyBitmap.isNull());
-    QVERIFY(raster.rotatedGreyBitmap.isNull());
-    // Preparing an empty raster makes nothing.
+    QVERIFY(!raster.reducedCopies);
+    // Preparing an empty raster gives it no size.
     raster.PrepareForDrawing();
-    QVERIFY(raster.rotatedBitmap.isNull());
+    QCOMPARE(raster.width, 0);
 }
 
 void TestRasters::bombRefusedEvenWithoutQtLimit()
@@ -361,14 +362,13 @@ void TestRasters::secondLoadReleasesFirst()
     raster.PrepareForDrawing();
     // Copies that would share the first picture's pixels if the raster kept any.
     QImage first = raster.imageHolder;
-    QImage rotated = raster.rotatedBitmap;
-    QImage grey = raster.greyBitmap;
+    QImage reduced = raster.reducedCopies->Level(1);
+    QCOMPARE(reduced.size(), QSize(15, 10));
     QVERIFY(!first.isDetached());
+    QVERIFY(!reduced.isDetached());
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(10, 10, 0x00FF00), "png")), 1);
     QVERIFY(first.isDetached());
-    QVERIFY(rotated.isDetached());
-    QVERIFY(grey.isDetached());
-    QVERIFY(raster.rotatedBitmap.isNull());
+    QVERIFY(reduced.isDetached());
     QCOMPARE(raster.width, 10);
     QCOMPARE(raster.sourceBitmap.pixel(5, 5), ColorRefToQRgb(0x00FF00));
 }
@@ -474,16 +474,15 @@ void TestRasters::rotatedSizes()
     raster.savedPlacement.angle = degrees;
     raster.SetAngle(degrees);
     raster.PrepareForDrawing();
-    QCOMPARE(raster.rotatedBitmap.size(), expected);
-    QCOMPARE(raster.rotatedGreyBitmap.size(), expected);
     QCOMPARE(QSize(raster.width, raster.height), expected);
     QCOMPARE(raster.WorldBounds().Width(), float(expected.width()));
     QCOMPARE(raster.WorldBounds().Height(), float(expected.height()));
-    // The middle is picture, in colour and in grey.
-    const QPoint mid(expected.width() / 2, expected.height() / 2);
-    QCOMPARE(raster.rotatedBitmap.pixel(mid), ColorRefToQRgb(0x0000FF));
-    QCOMPARE(raster.rotatedGreyBitmap.pixel(mid), qRgb(85, 85, 85));
     QCOMPARE(raster.rotationDirty, 0);
+    // The turned picture, where printing needs it whole, has that size; its
+    // middle is picture.
+    const QImage turned = RotateRaster(raster.sourceBitmap, degrees * kRadiansPerDegree, raster.fillColour);
+    QCOMPARE(turned.size(), expected);
+    QCOMPARE(turned.pixel(expected.width() / 2, expected.height() / 2), ColorRefToQRgb(0x0000FF));
 }
 
 void TestRasters::cornersFollowFillColour()
@@ -495,25 +494,33 @@ void TestRasters::cornersFollowFillColour()
     raster.savedPlacement.angle = 45;
     raster.SetAngle(45);
     raster.PrepareForDrawing();
-    const QImage &r = raster.rotatedBitmap;
-    const QPoint corners[] = {
-        {0, 0}, {r.width() - 1, 0}, {0, r.height() - 1}, {r.width() - 1, r.height() - 1}};
-    for (QPoint p : corners) {
-        QCOMPARE(r.pixel(p), ColorRefToQRgb(0x00FF00));
-        QCOMPARE(raster.rotatedGreyBitmap.pixel(p), ColorRefToQRgb(0x00FF00));
-    }
-    // A new background colour: the next preparation rebuilds the corners.
+    // A window at one unit a pixel around the picture, larger than its turned box.
+    ViewMapping mapping;
+    mapping.SetPixelRect(0, 0, 200, 200);
+    const auto corners = [&](uint32_t colour) {
+        const PictureSampler box(mapping, raster);
+        QVERIFY(box.Shows());
+        QImage target = CreateRaster(200, 200), grey = CreateRaster(200, 200);
+        FillSolid(target, 0xFFFFFF);
+        FillSolid(grey, 0xFFFFFF);
+        DrawPicture(target, grey, mapping, raster);
+        const QPoint points[] = {{box.Left(), box.Top()},
+                                 {box.Right() - 1, box.Top()},
+                                 {box.Left(), box.Bottom() - 1},
+                                 {box.Right() - 1, box.Bottom() - 1}};
+        for (QPoint p : points) {
+            QCOMPARE(target.pixel(p), ColorRefToQRgb(colour));
+            QCOMPARE(grey.pixel(p), ColorRefToQRgb(colour));
+        }
+        // Just outside the box the layers keep what they held.
+        QCOMPARE(target.pixel(box.Left() - 1, box.Top()), ColorRefToQRgb(0xFFFFFF));
+        QCOMPARE(target.pixel(100, 100), ColorRefToQRgb(0x0000FF));
+        QCOMPARE(grey.pixel(100, 100), qRgb(85, 85, 85));
+    };
+    corners(0x00FF00);
+    // A new background colour shows at the next composition.
     raster.fillColour = 0xFF0000;
-    raster.rotationDirty = 1;
-    raster.PrepareForDrawing();
-    for (QPoint p : corners) {
-        QCOMPARE(raster.rotatedBitmap.pixel(p), ColorRefToQRgb(0xFF0000));
-        QCOMPARE(raster.rotatedGreyBitmap.pixel(p), ColorRefToQRgb(0xFF0000));
-    }
-    // Without the flag nothing is rebuilt.
-    raster.fillColour = 0x000000;
-    raster.PrepareForDrawing();
-    QCOMPARE(raster.rotatedBitmap.pixel(0, 0), ColorRefToQRgb(0xFF0000));
+    corners(0xFF0000);
 }
 
 void TestRasters::restorePendingRestoresPlacement()
@@ -535,7 +542,6 @@ void TestRasters::restorePendingRestoresPlacement()
     QCOMPARE(raster.placement, saved);
     QCOMPARE(raster.restorePending, 0);
     QCOMPARE(QSize(raster.width, raster.height), QSize(20, 40));
-    QVERIFY(!raster.greyBitmap.isNull());
 
     // Re-rotating alone brings the centre back to the pivot.
     raster.SetAngle(0);
@@ -553,7 +559,7 @@ void TestRasters::preparationSkipsEmptyRaster()
     raster.PrepareForDrawing();
     QCOMPARE(raster.restorePending, 1);
     QCOMPARE(raster.placement.x, 0.0f);
-    QVERIFY(raster.greyBitmap.isNull());
+    QCOMPARE(raster.width, 0);
 }
 
 void TestRasters::textTagDefaults()
@@ -636,7 +642,6 @@ void TestRasters::hugeTextKeepsItsPlace()
     raster.PrepareForDrawing();
     const QSize turned = RotatedSize(tag.width, tag.height, 30 * kRadiansPerDegree);
     QCOMPARE(QSize(raster.width, raster.height), turned);
-    QVERIFY(raster.rotatedBitmap.isNull());
 }
 
 void TestRasters::fontMapping_data()
