@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -60,6 +62,7 @@ private slots:
     void helpReachesEveryDialog();
     void messageAnswers_data();
     void messageAnswers();
+    void fileDialogsStartInPicturesThenWhereTheUserWas();
 
 private:
     catalogue::Catalogue catalogue_;
@@ -212,6 +215,52 @@ void TestModalDialogs::messageAnswers()
                                                MessageButtons(buttons), MessageIcon::Question);
     QCOMPARE(int(got), answer);
     QCOMPARE(shownText, QStringLiteral("Save changes?"));
+}
+
+// Import Image is titled for importing and offers every picture format the
+// program reads; the first file dialog opens in the pictures folder, the next
+// where the user chose a file, whichever dialog that was.
+void TestModalDialogs::fileDialogsStartInPicturesThenWhereTheUserWas()
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    const QString designs = home.filePath(QStringLiteral("designs"));
+    QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(designs));
+    QFile photo(designs + QStringLiteral("/photo.webp"));
+    QVERIFY(photo.open(QIODevice::WriteOnly));
+    photo.close();
+
+    CModalDialogs dialogs(&parent_);
+    QString title;
+    QString startedIn;
+    QStringList filters;
+    WhenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        startedIn = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        dialog->selectFile(photo.fileName());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const std::optional<QString> chosen = dialogs.ChoosePictureFile();
+    QCOMPARE(chosen.value_or(QString()), photo.fileName());
+    QCOMPARE(title, QStringLiteral("Import Image"));
+    QCOMPARE(startedIn, pictures);
+    QVERIFY(!filters.isEmpty());
+    for (const char *pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp"})
+        QVERIFY2(filters.first().contains(QLatin1String(pattern)), qPrintable(filters.first()));
+
+    // Open, with no folder of its own configured, starts where the picture was.
+    WhenModal([&](QWidget *modal) {
+        startedIn = qobject_cast<QFileDialog *>(modal)->directory().absolutePath();
+        qobject_cast<QFileDialog *>(modal)->reject();
+    });
+    QVERIFY(!dialogs.ChooseOpenFile(QString(), QStringLiteral("Designs|*.vormica||")));
+    QCOMPARE(startedIn, designs);
+    qputenv("HOME", previousHome);
 }
 
 QTEST_MAIN(TestModalDialogs)
