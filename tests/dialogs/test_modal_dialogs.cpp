@@ -238,12 +238,17 @@ void TestModalDialogs::fileDialogsStartInPicturesThenWhereTheUserWas()
     QStringList filters;
     WhenModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
+        if (!dialog) {
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
         title = dialog->windowTitle();
         startedIn = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
         dialog->selectFile(photo.fileName());
-        static_cast<QDialog *>(dialog)->accept();
+        // done() rather than accept(): the dialog's own accept may still be
+        // waiting for its folder listing.
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     const std::optional<QString> chosen = dialogs.ChoosePictureFile();
     QCOMPARE(chosen.value_or(QString()), photo.fileName());
@@ -255,8 +260,9 @@ void TestModalDialogs::fileDialogsStartInPicturesThenWhereTheUserWas()
 
     // Open, with no folder of its own configured, starts where the picture was.
     WhenModal([&](QWidget *modal) {
-        startedIn = qobject_cast<QFileDialog *>(modal)->directory().absolutePath();
-        qobject_cast<QFileDialog *>(modal)->reject();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            startedIn = dialog->directory().absolutePath();
+        static_cast<QDialog *>(modal)->reject();
     });
     QVERIFY(!dialogs.ChooseOpenFile(QString(), QStringLiteral("Designs|*.vormica||")));
     QCOMPARE(startedIn, designs);
