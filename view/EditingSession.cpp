@@ -1,6 +1,8 @@
 #include "view/EditingSession.h"
 
+#include "base/PaperLocale.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/DefaultPaper.h"
 #include "dialogs/WizardResult.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -123,8 +125,18 @@ void EditingSession::Select(SelectionKind kind)
         selection_ = SelectionKind::None;
 }
 
+void EditingSession::SetCatalogue(const catalogue::Catalogue *catalogue)
+{
+    catalogue_ = catalogue;
+    // Until a design names one, a new design starts on the paper people here buy.
+    if (catalogue_ && !caseChosen_)
+        chosenPaper_ = catalogue::DefaultPaperIndex(*catalogue_, chosenCase_,
+                                                    base::PaperKindForLocale(base::PaperLocale()));
+}
+
 void EditingSession::ChooseCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
+    caseChosen_ = true;
     chosenCase_ = caseIndex;
     chosenPaper_ = paperIndex;
 }
@@ -534,6 +546,9 @@ bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
         return false;
     document::ApplyCaseAndPaper(*document_, *catalogue_, caseIndex, paperIndex);
     caseApplied_ = true;
+    // The design's own case model and paper are what Page Setup and Default
+    // Position start from, also for a design just opened.
+    ChooseCaseAndPaper(caseIndex, paperIndex);
     return true;
 }
 

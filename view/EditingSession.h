@@ -95,8 +95,9 @@ public:
 
     void SetDocument(document::CVormicaDoc *doc);
     document::CVormicaDoc *Document() const { return document_; }
-    // The loaded catalogue, or null; default places come from it.
-    void SetCatalogue(const catalogue::Catalogue *catalogue) { catalogue_ = catalogue; }
+    // The loaded catalogue, or null; default places come from it. Until a
+    // case and paper are chosen, the paper is the locale's (A4 or Letter).
+    void SetCatalogue(const catalogue::Catalogue *catalogue);
 
     SelectionKind Selection() const { return selection_; }
     // The document's picture or text raster; never owned. Null while nothing is selected.
@@ -189,6 +190,7 @@ private:
     bool caseApplied_ = false;
     int32_t chosenCase_ = 0;
     int32_t chosenPaper_ = 0;
+    bool caseChosen_ = false;
 };
 
 } // namespace vormica::view

@@ -178,6 +178,28 @@ private slots:
         QCOMPARE(f.doc.picture.GetPlacement(), opened);
     }
 
+    // An opened design's case model and paper are what Page Setup starts from
+    // and Default Position places by, not what the window last chose.
+    void openedDesignsCaseForPageSetupAndDefaultPosition()
+    {
+        EditingFixture saved;
+        saved.NewDesign(EditingFixture::Wizard(saved.Picture(100, 50), QString(), false, 1, 1));
+        const QString path = saved.dir.filePath(QStringLiteral("beta.vormica"));
+        QCOMPARE(saved.doc.OnSaveDocument(path), document::FileResult::Ok);
+        EditingFixture f;
+        QCOMPARE(f.doc.OnOpenDocument(path), document::FileResult::Ok);
+        f.view->OnInitialUpdate();
+        f.Paint();
+        f.Command(cmd::kPageSetup);
+        QCOMPARE(f.dialogs.pageSetupStarts.back(), (dialogs::CaseAndPaper{1, 1}));
+
+        f.Click(f.PixelOf(Inside(f.doc.picture)));
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+        f.Command(cmd::kDefaultPosition);
+        QCOMPARE(f.doc.picture.placement.x, kBetaPictureX);
+        QCOMPARE(f.doc.picture.placement.y, kBetaPictureY);
+    }
+
     // An undone move stays undone when the picture is turned again later
     // (each re-rotation centres the picture on its pivot).
     void undoneMoveSurvivesReRotation()
