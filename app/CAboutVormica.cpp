@@ -28,6 +28,12 @@ CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
     version_->setObjectName(QStringLiteral("static1039"));
     notice_ = new QLabel(base::LoadLocalizedString(base::str::kLegalNotice), this);
     notice_->setObjectName(QStringLiteral("static1042"));
+    guideLink_ = new QLabel(this);
+    guideLink_->setObjectName(QStringLiteral("guideLink"));
+    guideLink_->setTextFormat(Qt::RichText);
+    guideLink_->setText(QStringLiteral("<a href=\"index.html\">%1</a>")
+                            .arg(base::LoadLocalizedString(base::str::kHelpWindowTitle).toHtmlEscaped()));
+    connect(guideLink_, &QLabel::linkActivated, this, [](const QString &page) { ShowHelpWindow(page); });
     ok_ = new QPushButton(base::LoadLocalizedString(base::str::kOk), this);
     ok_->setObjectName(QStringLiteral("button1"));
     ok_->setDefault(true);
@@ -36,6 +42,7 @@ CAboutVormica::CAboutVormica(QWidget *parent) : QDialog(parent)
     auto *texts = new QVBoxLayout;
     texts->addWidget(version_);
     texts->addWidget(notice_);
+    texts->addWidget(guideLink_);
     texts->addStretch(1);
 
     auto *row = new QHBoxLayout;

@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace vormica::app {
 
-// The About box: application picture, version line, legal notice and OK.
+// The About box: application picture, version line, legal notice, a link to
+// the user guide (always shown in the program's help window) and OK.
 class CAboutVormica : public QDialog {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
     QLabel *VersionLabel() const { return version_; }
     QLabel *NoticeLabel() const { return notice_; }
+    QLabel *GuideLink() const { return guideLink_; }
     QPushButton *OkButton() const { return ok_; }
 
 protected:
@@ -23,6 +25,7 @@ protected:
 private:
     QLabel *version_ = nullptr;
     QLabel *notice_ = nullptr;
+    QLabel *guideLink_ = nullptr;
     QPushButton *ok_ = nullptr;
 };
 

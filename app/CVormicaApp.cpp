@@ -4,7 +4,9 @@
 #include "app/CVormicaDocManager.h"
 #include "app/ShowHelpFile.h"
 #include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
 #include "base/RecentFileList.h"
+#include "base/StringIds.h"
 #include "base/UserSettings.h"
 #include "catalogue/CatalogueLocator.h"
 #include "dialogs/CModalDialogs.h"
@@ -13,6 +15,7 @@
 #include "view/CVormicaView.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace vormica::app {
 
@@ -79,6 +82,9 @@ bool CVormicaApp::CreateWindows()
 bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWindow)
 {
     base::SelectLanguage(base::kNoForcedLanguage, &qtTranslator_);
+    // Message boxes without a caption of their own are captioned with this.
+    QGuiApplication::setApplicationDisplayName(
+        base::LoadLocalizedString(base::str::kDocTemplate).section(QLatin1Char('\n'), 0, 0));
 
     recentFiles_->Load(base::UserSettings());
 

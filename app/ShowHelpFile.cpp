@@ -1,11 +1,14 @@
 #include "app/ShowHelpFile.h"
 
+#include "app/CHelpWindow.h"
 #include "base/DataPaths.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr char kHelpFileName[] = "vmshelp.chm";
 constexpr char kHtmlGuide[] = "help/index.html";
+constexpr char kHtmlType[] = "text/html";
 
 QString JoinFolder(const QString &folder, const QLatin1String &name)
 {
@@ -41,6 +45,26 @@ bool DesktopHasHandler(const QString &mimeType)
            !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// One help window for the run. It belongs to the window the user is in, so a
+// modal dialog does not block it, and goes with it.
+void OpenHelpWindow(const QUrl &page)
+{
+    static QPointer<CHelpWindow> window;
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (window && owner && window != owner && window->parentWidget() != owner) {
+        window->close();
+        window->deleteLater();
+        window = nullptr;
+    }
+    if (!window) {
+        window = new CHelpWindow(owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->ShowPage(page);
+}
+
 HelpLauncher &CurrentLauncher()
 {
     static HelpLauncher launcher = DesktopHelpLauncher();
@@ -61,7 +85,8 @@ QString HtmlGuidePath(const QString &installPath)
 
 HelpLauncher DesktopHelpLauncher()
 {
-    return {DesktopHasHandler, [](const QUrl &url) { QDesktopServices::openUrl(url); }};
+    return {DesktopHasHandler, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+            OpenHelpWindow};
 }
 
 HelpLauncher SetHelpLauncher(HelpLauncher launcher)
@@ -82,10 +107,30 @@ void ShowHelpFile()
     const QString chm = HelpFilePath(folder);
     const QString html = HtmlGuidePath(folder);
     const QString chmType = QMimeDatabase().mimeTypeForFile(chm, QMimeDatabase::MatchExtension).name();
-    const bool chmUsable = launcher.hasHandler && launcher.hasHandler(chmType);
-    // Where nothing on the desktop reads .chm files, the same guide as HTML.
-    const QString target = (!chmUsable && QFileInfo::exists(html)) ? html : chm;
-    launcher.open(QUrl::fromLocalFile(target));
+    if (launcher.hasHandler && launcher.hasHandler(chmType) && launcher.open(QUrl::fromLocalFile(chm)))
+        return;
+    // Where nothing on the desktop reads .chm files, the same guide as HTML:
+    // in the browser, or where there is none, in our own window.
+    if (QFileInfo::exists(html)) {
+        const QUrl guide = QUrl::fromLocalFile(html);
+        if (launcher.hasHandler && launcher.hasHandler(QLatin1String(kHtmlType)) && launcher.open(guide))
+            return;
+        if (launcher.showInWindow)
+            launcher.showInWindow(guide);
+        return;
+    }
+    launcher.open(QUrl::fromLocalFile(chm));
+}
+
+void ShowHelpWindow(const QString &page)
+{
+    const QString folder = base::DataPaths::InstallFolder();
+    const HelpLauncher &launcher = CurrentLauncher();
+    if (folder.isEmpty() || !launcher.showInWindow)
+        return;
+    const QString guide = HtmlGuidePath(folder);
+    launcher.showInWindow(page.isEmpty() ? QUrl::fromLocalFile(guide)
+                                         : QUrl::fromLocalFile(QFileInfo(guide).dir().filePath(page)));
 }
 
 } // namespace vormica::app

@@ -7,11 +7,14 @@
 
 namespace vormica::app {
 
-// Opens the user guide through the desktop: vmshelp.chm in the installation
-// folder, or the HTML guide beside it where the desktop has no program for
-// .chm files. Nothing happens when "InstallPath" is not set. Called by Help >
-// Contents..., F1 in the view and F1 in every dialog.
+// Opens the user guide: vmshelp.chm in the installation folder through the
+// desktop; where the desktop has no program for .chm files, the HTML guide
+// beside it in the browser, and where no browser opens it, in the program's
+// own help window. Nothing happens when "InstallPath" is not set. Called by
+// Help > Contents..., F1 in the view and F1 in every dialog.
 void ShowHelpFile();
+// The HTML guide (or `page` of it) in the program's own help window.
+void ShowHelpWindow(const QString &page = QString());
 
 // The help file in `installPath`; a separator is put between folder and file
 // name when the folder value lacks a final one.
@@ -24,7 +27,10 @@ QString HtmlGuidePath(const QString &installPath);
 struct HelpLauncher {
     // True when the desktop has a program for files of this MIME type.
     std::function<bool(const QString &mimeType)> hasHandler;
-    std::function<void(const QUrl &url)> open;
+    // True when the desktop took the file.
+    std::function<bool(const QUrl &url)> open;
+    // The program's own help window on a page of the HTML guide.
+    std::function<void(const QUrl &page)> showInWindow;
 };
 // Installs `launcher` and returns the one it replaces.
 HelpLauncher SetHelpLauncher(HelpLauncher launcher);

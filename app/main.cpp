@@ -1,5 +1,6 @@
 #include "app/CVormicaApp.h"
 #include "base/CommandLine.h"
+#include "base/RuntimeFolder.h"
 #include "output/OutputCommand.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
         return commandLine.ExitCode();
     }
+    vormica::base::EnsureRuntimeFolder();
     // Headless: no window, no display needed.
     if (commandLine.action == CommandLine::Action::Export ||
         commandLine.action == CommandLine::Action::Print ||

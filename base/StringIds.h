@@ -78,7 +78,17 @@ inline constexpr int kZoomCustom = 32876;
 inline constexpr int kDegrees = 32885;
 
 // Files, About box, printing, messages
-inline constexpr int kPictureFilter = 32877; // "Supported types (*.bmp; *.jpg; *.png)|..."
+inline constexpr int kPictureFilter = 32877;    // "Supported types (*.bmp; *.jpg; *.png)|..."
+inline constexpr int kImportImageTitle = 32841; // "Import Image"
+inline constexpr int kPictureTypes = 32842;     // "Supported types (%1)", the readable extensions
+inline constexpr int kHelpWindowTitle = 32843;  // "Brevant Duzev Help"
+inline constexpr int kTextColour = 32844;       // "Text Color...", Add Text and wizard page 3
+inline constexpr int kNotAPicture = 32845;      // "%1 is not a picture this program can read."
+inline constexpr int kPictureTooLarge = 32846;  // "%1 is too large: %2 megapixels, at most %3."
+inline constexpr int kPictureDamaged = 32847;   // "%1 is damaged or incomplete and cannot be read."
+inline constexpr int kRecoverQuestion = 32848;  // asked when a recovery file is found
+inline constexpr int kRecover = 32849;          // "Recover"
+inline constexpr int kDiscard = 32858;          // "Discard"
 inline constexpr int kVersionLine = 32878;
 inline constexpr int kAboutTitle = 32886;
 inline constexpr int kLegalNotice = 32887;

@@ -16,7 +16,7 @@
 namespace vormica::dialogs {
 
 CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
-    : QDialog(parent), state_(state), fontPrompt_(&CTextFontDlg::Prompt)
+    : QDialog(parent), state_(state), fontPrompt_(&CTextFontDlg::Prompt), colourPrompt_(&PromptTextColour)
 {
     if (!state_.fontMade)
         RemakeStateFont();
@@ -41,6 +41,7 @@ CAddTextDlg::CAddTextDlg(AddTextFontState &state, QWidget *parent)
     connect(controls_->Frame(), &QGroupBox::toggled, this, &CAddTextDlg::OnFlagToggled);
     connect(controls_->TextEdit(), &QLineEdit::textChanged, this, &CAddTextDlg::OnTextChanged);
     connect(controls_->FontButton(), &QPushButton::clicked, this, &CAddTextDlg::OnFont);
+    connect(controls_->ColourButton(), &QPushButton::clicked, this, &CAddTextDlg::OnColour);
 
     FillControls();
 }
@@ -50,8 +51,8 @@ void CAddTextDlg::SetUp(const render::TextTag &tag)
     startTag_ = tag;
     flag_ = tag.shown != 0;
     text_ = tag.text;
-    // The dialog keeps the design's colour; only a colour confirmed in its
-    // font dialog replaces it.
+    // The dialog keeps the design's colour; only a colour the user confirms
+    // (Text Color, or the font dialog's own choice) replaces it.
     colour_ = tag.colour;
     state_.description = tag.font;
     RemakeStateFont();
@@ -88,20 +89,31 @@ void CAddTextDlg::OnFlagToggled()
 void CAddTextDlg::OnTextChanged()
 {
     ReadControls();
-    controls_->ShowSample(state_.font, CutTagText(text_));
+    controls_->ShowSample(state_.font, CutTagText(text_), colour_);
 }
 
 void CAddTextDlg::OnFont()
 {
     if (fontPrompt_) {
-        if (const std::optional<FontChoice> choice = fontPrompt_(state_.description, this)) {
+        if (const std::optional<FontChoice> choice = fontPrompt_(state_.description, colour_, this)) {
             state_.description = choice->font;
             state_.textColour = choice->colour;
             colour_ = choice->colour;
         }
     }
     RemakeStateFont();
-    controls_->ShowSample(state_.font, CutTagText(text_));
+    controls_->ShowSample(state_.font, CutTagText(text_), colour_);
+}
+
+void CAddTextDlg::OnColour()
+{
+    if (!colourPrompt_)
+        return;
+    if (const std::optional<uint32_t> chosen = colourPrompt_(colour_, this)) {
+        colour_ = *chosen;
+        state_.textColour = *chosen;
+    }
+    controls_->ShowSample(state_.font, CutTagText(text_), colour_);
 }
 
 void CAddTextDlg::RemakeStateFont()

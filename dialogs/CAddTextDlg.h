@@ -25,6 +25,7 @@ public:
 
     void SetHelp(std::function<void()> showHelp);
     void SetFontPrompt(FontPrompt prompt) { fontPrompt_ = std::move(prompt); }
+    void SetColourPrompt(ColourPrompt prompt) { colourPrompt_ = std::move(prompt); }
 
     // After OK: the tag with the dialog's flag, its text cut to 75 characters,
     // the shared font description and the dialog's colour. Width and height
@@ -42,11 +43,13 @@ private:
     void OnFlagToggled();
     void OnTextChanged();
     void OnFont();
+    void OnColour();
     void RemakeStateFont();
 
     AddTextFontState &state_;
     CTextTagControls *controls_ = nullptr;
     FontPrompt fontPrompt_;
+    ColourPrompt colourPrompt_;
     render::TextTag startTag_;
     bool flag_ = false;
     QString text_;

@@ -43,6 +43,7 @@ std::optional<WizardResult> CModalDialogs::RunNewSkinWizard(const catalogue::Cat
     CWizardPropSheet wizard(parent_);
     wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), caseIndex,
                  paperIndex);
+    wizard.SetPictureFilePrompt([this](QWidget *parent) { return PromptPictureFile(parent, &fileFolder_); });
     return RunModal(wizard, showHelp_, [](CWizardPropSheet &w) { return w.Result(); });
 }
 
@@ -94,18 +95,18 @@ std::optional<uint32_t> CModalDialogs::ChooseBackgroundColour(uint32_t initial)
 
 std::optional<QString> CModalDialogs::ChoosePictureFile()
 {
-    return PromptPictureFile(parent_);
+    return PromptPictureFile(parent_, &fileFolder_);
 }
 
 std::optional<QString> CModalDialogs::ChooseOpenFile(const QString &startFolder, const QString &filter)
 {
-    return PromptOpenFile(parent_, startFolder, filter);
+    return PromptOpenFile(parent_, startFolder, filter, &fileFolder_);
 }
 
 std::optional<QString> CModalDialogs::ChooseSaveFile(const QString &startFolder, const QString &suggestedName,
                                                      const QString &filter)
 {
-    return PromptSaveFile(parent_, startFolder, suggestedName, filter);
+    return PromptSaveFile(parent_, startFolder, suggestedName, filter, &fileFolder_);
 }
 
 MessageAnswer CModalDialogs::ShowMessage(const QString &text, const QString &caption, MessageButtons buttons,

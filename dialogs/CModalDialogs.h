@@ -2,6 +2,7 @@
 
 #include "dialogs/AddTextFontState.h"
 #include "dialogs/DialogSeam.h"
+#include "dialogs/FileDialogFolder.h"
 
 #include <functional>
 
@@ -11,8 +12,8 @@ namespace vormica::dialogs {
 
 // The dialog seam as the user sees it: each call runs the real modal dialog
 // over `parent`. F1 in any of them calls `showHelp`. It keeps the font state
-// that every Add Text dialog of the run shares, so one lives as long as the
-// main window.
+// that every Add Text dialog of the run shares and the folder the file dialogs
+// open in, so one lives as long as the main window.
 class CModalDialogs : public DialogSeam {
 public:
     explicit CModalDialogs(QWidget *parent, std::function<void()> showHelp = {});
@@ -37,6 +38,7 @@ private:
     QWidget *parent_;
     std::function<void()> showHelp_;
     AddTextFontState addTextState_;
+    FileDialogFolder fileFolder_;
 };
 
 } // namespace vormica::dialogs

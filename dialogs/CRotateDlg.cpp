@@ -3,7 +3,7 @@
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 #include "dialogs/DialogCommon.h"
-#include "dialogs/ParseDecimal.h"
+#include "dialogs/FloatExchange.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -24,6 +24,7 @@ constexpr int kChoiceTexts[] = {base::str::kRotate0, base::str::kRotate90, base:
 CRotateDlg::CRotateDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(base::LoadLocalizedString(base::str::kRotateTitle));
+    report_ = [this](const QString &message) { ShowRefusal(this, message); };
 
     group_ = new QButtonGroup(this);
     auto *layout = new QVBoxLayout(this);
@@ -48,7 +49,11 @@ CRotateDlg::CRotateDlg(QWidget *parent) : QDialog(parent)
 
     QDialogButtonBox *buttons = MakeOkCancel(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        customText_ = customEdit_->text();
+        if (choices_[kCustom]->isChecked() &&
+            !ExchangeFloat(customEdit_, customAngle_, kMinAngle, kMaxAngle, report_, true))
+            return;
+        if (choices_[kCustom]->isChecked())
+            angle_ = customAngle_;
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -63,6 +68,7 @@ void CRotateDlg::SetUp(float angle)
 {
     angle_ = angle;
     customAngle_ = angle;
+    customEdit_->setText(FormatFloat(angle));
 }
 
 void CRotateDlg::SetHelp(std::function<void()> showHelp)
@@ -73,7 +79,6 @@ void CRotateDlg::SetHelp(std::function<void()> showHelp)
 void CRotateDlg::OnChoice(int id)
 {
     if (id == kCustom) {
-        customText_ = customEdit_->text();
         customEdit_->setEnabled(true);
         customEdit_->setFocus(Qt::OtherFocusReason);
         angle_ = customAngle_;
@@ -87,8 +92,11 @@ void CRotateDlg::OnChoice(int id)
 
 void CRotateDlg::OnCustomChanged()
 {
-    customText_ = customEdit_->text();
-    customAngle_ = ParseDecimal(customText_, customAngle_);
+    // What cannot be read yet is left for OK to refuse.
+    const FloatReading reading = ReadFloat(customEdit_->text(), kMinAngle, kMaxAngle);
+    if (!reading.value)
+        return;
+    customAngle_ = *reading.value;
     angle_ = customAngle_;
 }
 

@@ -36,19 +36,9 @@ QFont ForChooser(QFont font)
     return font;
 }
 
-QIcon Swatch(const QColor &colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(colour);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 15, 15);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
-CTextFontDlg::CTextFontDlg(const render::LogFont &initial, QWidget *parent)
+CTextFontDlg::CTextFontDlg(const render::LogFont &initial, uint32_t colour, QWidget *parent)
     : QDialog(parent), initial_(initial)
 {
     // Qt's own texts, translated with Qt: these are the platform's dialogs.
@@ -77,13 +67,13 @@ CTextFontDlg::CTextFontDlg(const render::LogFont &initial, QWidget *parent)
     layout->addWidget(chooser_, 1);
     layout->addLayout(bottom);
 
-    SetColour(Qt::black);
+    SetColour(render::QColorFromColorRef(colour));
 }
 
 void CTextFontDlg::SetColour(const QColor &colour)
 {
     colour_ = colour;
-    colourButton_->setIcon(Swatch(colour));
+    colourButton_->setIcon(ColourSwatch(colour));
     // Show the sample of Qt's chooser in the colour too.
     for (QGroupBox *group : chooser_->findChildren<QGroupBox *>()) {
         for (QLineEdit *sample : group->findChildren<QLineEdit *>()) {
@@ -115,12 +105,21 @@ FontChoice CTextFontDlg::Choice() const
     return {font, render::ColorRefFromQColor(colour_)};
 }
 
-std::optional<FontChoice> CTextFontDlg::Prompt(const render::LogFont &initial, QWidget *parent)
+std::optional<FontChoice> CTextFontDlg::Prompt(const render::LogFont &initial, uint32_t colour,
+                                               QWidget *parent)
 {
-    CTextFontDlg dialog(initial, parent);
+    CTextFontDlg dialog(initial, colour, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Choice();
+}
+
+std::optional<uint32_t> PromptTextColour(uint32_t initial, QWidget *parent)
+{
+    const QColor chosen = QColorDialog::getColor(render::QColorFromColorRef(initial), parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return render::ColorRefFromQColor(chosen);
 }
 
 } // namespace vormica::dialogs

@@ -14,7 +14,8 @@
 
 namespace vormica::dialogs {
 
-CWizPg2::CWizPg2(QWidget *parent) : QWizardPage(parent), prompt_(&PromptPictureFile)
+CWizPg2::CWizPg2(QWidget *parent)
+    : QWizardPage(parent), prompt_([](QWidget *owner) { return PromptPictureFile(owner); })
 {
     label_ = new QLabel(this);
     pathEdit_ = new QLineEdit(this);

@@ -15,10 +15,12 @@
 namespace vormica::dialogs {
 
 CWizPg3::CWizPg3(QWidget *parent)
-    : QWizardPage(parent), font_(render::ToQFont(fontDescription_)), fontPrompt_(&CTextFontDlg::Prompt)
+    : QWizardPage(parent), font_(render::ToQFont(fontDescription_)), fontPrompt_(&CTextFontDlg::Prompt),
+      colourPrompt_(&PromptTextColour)
 {
     controls_ = new CTextTagControls(
-        {base::str::kAddTextTag, base::str::kWizardText, base::str::kWizardFont, base::str::kWizardSample}, this);
+        {base::str::kAddTextTag, base::str::kWizardText, base::str::kWizardFont, base::str::kWizardSample},
+        this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(MakeDevicePicture(this), 0, Qt::AlignTop);
     layout->addSpacing(8);
@@ -31,9 +33,10 @@ CWizPg3::CWizPg3(QWidget *parent)
     connect(controls_->Frame(), &QGroupBox::toggled, this, &CWizPg3::OnFlagToggled);
     connect(controls_->TextEdit(), &QLineEdit::textChanged, this, &CWizPg3::OnTextChanged);
     connect(controls_->FontButton(), &QPushButton::clicked, this, &CWizPg3::OnFont);
+    connect(controls_->ColourButton(), &QPushButton::clicked, this, &CWizPg3::OnColour);
 
     ApplyTexts();
-    controls_->ShowSample(font_, CutTagText(text_));
+    controls_->ShowSample(font_, CutTagText(text_), colour_);
     controls_->SetTagControlsEnabled(flag_, true);
 }
 
@@ -45,7 +48,7 @@ void CWizPg3::ApplyTexts()
 void CWizPg3::initializePage()
 {
     ApplyTexts();
-    controls_->ShowSample(font_, CutTagText(text_));
+    controls_->ShowSample(font_, CutTagText(text_), colour_);
     controls_->SetTagControlsEnabled(flag_, true);
 }
 
@@ -69,20 +72,29 @@ void CWizPg3::OnFlagToggled()
 void CWizPg3::OnTextChanged()
 {
     ReadControls();
-    controls_->ShowSample(font_, CutTagText(text_));
+    controls_->ShowSample(font_, CutTagText(text_), colour_);
 }
 
 void CWizPg3::OnFont()
 {
     if (!fontPrompt_)
         return;
-    const std::optional<FontChoice> choice = fontPrompt_(fontDescription_, this);
+    const std::optional<FontChoice> choice = fontPrompt_(fontDescription_, colour_, this);
     if (!choice)
         return;
     fontDescription_ = choice->font;
     font_ = render::ToQFont(fontDescription_);
     colour_ = choice->colour;
-    controls_->ShowSample(font_, CutTagText(text_));
+    controls_->ShowSample(font_, CutTagText(text_), colour_);
+}
+
+void CWizPg3::OnColour()
+{
+    if (!colourPrompt_)
+        return;
+    if (const std::optional<uint32_t> chosen = colourPrompt_(colour_, this))
+        colour_ = *chosen;
+    controls_->ShowSample(font_, CutTagText(text_), colour_);
 }
 
 } // namespace vormica::dialogs

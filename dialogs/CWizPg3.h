@@ -21,6 +21,7 @@ public:
 
     void ApplyTexts();
     void SetFontPrompt(FontPrompt prompt) { fontPrompt_ = std::move(prompt); }
+    void SetColourPrompt(ColourPrompt prompt) { colourPrompt_ = std::move(prompt); }
 
     bool Flag() const { return flag_; }
     QString Text() const { return text_; } // as typed; the result cuts it
@@ -38,6 +39,7 @@ private:
     void OnFlagToggled();
     void OnTextChanged();
     void OnFont();
+    void OnColour();
 
     bool flag_ = false;
     QString text_;
@@ -45,6 +47,7 @@ private:
     QFont font_;
     uint32_t colour_ = 0;
     FontPrompt fontPrompt_;
+    ColourPrompt colourPrompt_;
     CTextTagControls *controls_ = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
@@ -46,6 +48,16 @@ QLabel *MakeDevicePicture(QWidget *parent)
 void ShowRefusal(QWidget *parent, const QString &message)
 {
     QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), message);
+}
+
+QIcon ColourSwatch(const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(pixmap);
 }
 
 } // namespace vormica::dialogs

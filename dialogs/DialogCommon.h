@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -23,5 +25,8 @@ QLabel *MakeDevicePicture(QWidget *parent);
 
 // Shows a refused value the way the framework does: a warning box over `parent`.
 void ShowRefusal(QWidget *parent, const QString &message);
+
+// A 16 × 16 square of the colour with a black edge, for colour buttons.
+QIcon ColourSwatch(const QColor &colour);
 
 } // namespace vormica::dialogs

@@ -2,6 +2,8 @@
 
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
+#include "dialogs/FileDialogFolder.h"
+#include "render/PictureDecoder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -43,14 +45,37 @@ QList<std::pair<QString, QString>> FilterPairs(const QString &tableFilter)
     return pairs;
 }
 
-std::optional<QString> RunFileDialog(QFileDialog &dialog)
+QString StartIn(const QString &startFolder, const FileDialogFolder *folder)
+{
+    if (!startFolder.isEmpty() || !folder)
+        return startFolder;
+    return folder->StartFolder();
+}
+
+std::optional<QString> RunFileDialog(QFileDialog &dialog, FileDialogFolder *folder)
 {
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
+    if (folder)
+        folder->Remember(files.first());
     return files.first();
+}
+
+std::optional<QString> PromptExistingFile(QWidget *parent, const QString &title, const QString &startFolder,
+                                          const QString &tableFilter, FileDialogFolder *folder)
+{
+    QFileDialog dialog(parent, title, StartIn(startFolder, folder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(ToQtNameFilters(tableFilter));
+    std::optional<QString> chosen = RunFileDialog(dialog, folder);
+    if (chosen && !QFileInfo(*chosen).isFile())
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace
@@ -82,28 +107,38 @@ QString DefaultSuffix(const QString &tableFilter)
     return suffix;
 }
 
-std::optional<QString> PromptPictureFile(QWidget *parent)
+QString PictureFilter()
 {
-    return PromptOpenFile(parent, QString(), base::LoadLocalizedString(base::str::kPictureFilter));
+    QStringList shown;
+    QStringList patterns;
+    for (const QString &suffix : render::PictureDecoder::FileSuffixes()) {
+        shown << QStringLiteral("*.") + suffix;
+        patterns << QStringLiteral("*.") + suffix;
+    }
+    return base::LoadLocalizedString(base::str::kPictureTypes).arg(shown.join(QStringLiteral("; "))) + u'|' +
+           patterns.join(u';') + u'|' + base::LoadLocalizedString(base::str::kAllFilesFilter) +
+           QStringLiteral("|*.*||");
 }
 
-std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder, const QString &tableFilter)
+std::optional<QString> PromptPictureFile(QWidget *parent, FileDialogFolder *folder)
 {
-    QFileDialog dialog(parent, base::LoadLocalizedString(base::str::kOpenTitle), startFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(ToQtNameFilters(tableFilter));
-    std::optional<QString> chosen = RunFileDialog(dialog);
-    if (chosen && !QFileInfo(*chosen).isFile())
-        return std::nullopt;
-    return chosen;
+    return PromptExistingFile(parent, base::LoadLocalizedString(base::str::kImportImageTitle), QString(),
+                              PictureFilter(), folder);
+}
+
+std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder, const QString &tableFilter,
+                                      FileDialogFolder *folder)
+{
+    return PromptExistingFile(parent, base::LoadLocalizedString(base::str::kOpenTitle), startFolder,
+                              tableFilter, folder);
 }
 
 std::optional<QString> PromptSaveFile(QWidget *parent, const QString &startFolder,
-                                      const QString &suggestedName, const QString &tableFilter)
+                                      const QString &suggestedName, const QString &tableFilter,
+                                      FileDialogFolder *folder)
 {
-    QFileDialog dialog(parent, base::LoadLocalizedString(base::str::kSaveAsTitle), startFolder);
+    QFileDialog dialog(parent, base::LoadLocalizedString(base::str::kSaveAsTitle),
+                       StartIn(startFolder, folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -111,7 +146,7 @@ std::optional<QString> PromptSaveFile(QWidget *parent, const QString &startFolde
     dialog.setDefaultSuffix(DefaultSuffix(tableFilter));
     if (!suggestedName.isEmpty())
         dialog.selectFile(suggestedName);
-    return RunFileDialog(dialog);
+    return RunFileDialog(dialog, folder);
 }
 
 } // namespace vormica::dialogs

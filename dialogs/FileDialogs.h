@@ -9,6 +9,8 @@ class QWidget;
 
 namespace vormica::dialogs {
 
+class FileDialogFolder;
+
 // File prompts over QFileDialog, with filters written in the string tables'
 // form "Name|*.a;*.b|Name|*.*||".
 
@@ -21,13 +23,19 @@ QStringList ToQtNameFilters(const QString &tableFilter);
 // The first filter's first "*.ext" as "ext"; empty when there is none.
 QString DefaultSuffix(const QString &tableFilter);
 
-// The picture to import: an existing file, filter string 32877.
-std::optional<QString> PromptPictureFile(QWidget *parent);
+// Every picture format the program reads, then all files, in the table form.
+QString PictureFilter();
 
-std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder,
-                                      const QString &tableFilter);
+// The picture to import: an existing file, in a dialog titled for importing.
+// With `folder`, the dialog opens where it says and remembers the choice.
+std::optional<QString> PromptPictureFile(QWidget *parent, FileDialogFolder *folder = nullptr);
+
+// An empty `startFolder` opens where `folder` says (or Qt's default without one).
+std::optional<QString> PromptOpenFile(QWidget *parent, const QString &startFolder, const QString &tableFilter,
+                                      FileDialogFolder *folder = nullptr);
 // Asks before replacing a file; adds the filter's extension to a bare name.
 std::optional<QString> PromptSaveFile(QWidget *parent, const QString &startFolder,
-                                      const QString &suggestedName, const QString &tableFilter);
+                                      const QString &suggestedName, const QString &tableFilter,
+                                      FileDialogFolder *folder = nullptr);
 
 } // namespace vormica::dialogs

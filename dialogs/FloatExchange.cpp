@@ -13,16 +13,22 @@ namespace vormica::dialogs {
 
 QString FormatFloat(float value)
 {
-    return QString::number(static_cast<double>(value), 'g', 6);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'g', 6);
 }
 
 FloatReading ReadFloat(const QString &text, float min, float max)
 {
-    // Decimal only: no "inf", "nan", hexadecimal or group separators, and the
-    // same reading whatever the user's locale.
+    // Decimal only: no "inf", "nan", hexadecimal or group separators. The
+    // locale's decimal separator reads as a point; a point always does.
     static const QRegularExpression kNumber(
         QStringLiteral(R"(^[ \t]*([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?)[ \t]*$)"));
-    const QRegularExpressionMatch match = kNumber.match(text);
+    QString normalised = text;
+    const QString separator = QLocale().decimalPoint();
+    if (separator != QLatin1String("."))
+        normalised.replace(separator, QLatin1String("."));
+    const QRegularExpressionMatch match = kNumber.match(normalised);
     bool ok = false;
     double number = 0.0;
     if (match.hasMatch())
@@ -45,15 +51,18 @@ FloatReading ReadFloat(const QString &text, float min, float max)
 }
 
 bool ExchangeFloat(QLineEdit *edit, float &member, float min, float max,
-                   const std::function<void(const QString &)> &report)
+                   const std::function<void(const QString &)> &report, bool rangeMessageOnly)
 {
     const FloatReading reading = ReadFloat(edit->text(), min, max);
     if (reading.value) {
         member = *reading.value;
         return true;
     }
-    if (report)
-        report(reading.refusal);
+    if (report) {
+        report(rangeMessageOnly ? base::LoadLocalizedString(base::str::kEnterNumberRange)
+                                      .arg(FormatFloat(min), FormatFloat(max))
+                                : reading.refusal);
+    }
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;

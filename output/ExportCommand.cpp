@@ -1,5 +1,6 @@
 #include "output/ExportCommand.h"
 
+#include "base/PaperLocale.h"
 #include "output/AtomicFile.h"
 #include "output/SkinPage.h"
 
@@ -28,36 +29,12 @@ bool WritePng(const QImage &raster, const QString &path, QString *reason)
 
 QPageSize::PageSizeId PageSizeForLocale(const QLocale &locale)
 {
-    switch (locale.territory()) {
-    case QLocale::AnyTerritory:
-    case QLocale::UnitedStates:
-    case QLocale::Canada:
-    case QLocale::Mexico:
-    case QLocale::Philippines:
-    case QLocale::Chile:
-    case QLocale::Colombia:
-    case QLocale::Venezuela:
-    case QLocale::CostaRica:
-    case QLocale::Guatemala:
-    case QLocale::Panama:
-    case QLocale::PuertoRico:
-    case QLocale::DominicanRepublic:
-    case QLocale::ElSalvador:
-    case QLocale::Nicaragua:
-        return QPageSize::Letter;
-    default:
-        return QPageSize::A4;
-    }
+    return base::PaperKindForLocale(locale) == base::PaperKind::Letter ? QPageSize::Letter : QPageSize::A4;
 }
 
 QLocale PaperLocale()
 {
-    for (const char *name : {"LC_ALL", "LC_PAPER", "LANG"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
-            return QLocale(value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0));
-    }
-    return QLocale::c();
+    return base::PaperLocale();
 }
 
 QPageLayout ExportPageLayout(QPageSize::PageSizeId pageSize)

@@ -133,6 +133,29 @@ QByteArray PictureDecoder::DetectFormat(const QByteArray &bytes)
     return format;
 }
 
+QStringList PictureDecoder::FileSuffixes()
+{
+    struct FormatSuffixes {
+        const char *format;
+        QStringList suffixes;
+    };
+    static const QList<FormatSuffixes> allowed = {
+        {"bmp", {QStringLiteral("bmp"), QStringLiteral("dib")}},
+        {"jpeg",
+         {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif")}},
+        {"png", {QStringLiteral("png")}},
+        {"gif", {QStringLiteral("gif")}},
+        {"webp", {QStringLiteral("webp")}},
+        {"tiff", {QStringLiteral("tif"), QStringLiteral("tiff")}},
+    };
+    QStringList suffixes;
+    for (const FormatSuffixes &entry : allowed) {
+        if (PluginInstalled(entry.format))
+            suffixes += entry.suffixes;
+    }
+    return suffixes;
+}
+
 bool PictureDecoder::SizeAccepted(QSize size)
 {
     if (size.width() <= 0 || size.height() <= 0)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -34,6 +35,9 @@ public:
     // "bmp", "jpeg", "png", "gif", "webp", "tiff", or empty when the bytes
     // begin like none of them (or the plugin for it is not installed).
     static QByteArray DetectFormat(const QByteArray &bytes);
+    // The usual file name extensions of the formats DetectFormat can answer
+    // here, lower case without the dot ("bmp", "jpg", "jpeg", ...).
+    static QStringList FileSuffixes();
     static bool SizeAccepted(QSize size);
 
     // The picture in Format_RGB32 with its EXIF orientation applied, or a null

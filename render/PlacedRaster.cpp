@@ -74,6 +74,12 @@ int PlacedRaster::LoadPictureFromBytes(const QByteArray &bytes)
     return TakePicture(PictureDecoder::Decode(bytes));
 }
 
+int PlacedRaster::LoadDecodedPicture(const QImage &picture)
+{
+    Clear();
+    return TakePicture(picture);
+}
+
 int PlacedRaster::TakePicture(const QImage &picture)
 {
     if (picture.isNull())

@@ -67,6 +67,8 @@ public:
     // then sets the placement, the saved placement and restorePending.
     int LoadPicture(const QString &path);
     int LoadPictureFromBytes(const QByteArray &bytes);
+    // The same for a picture decoded already (a null image empties the raster).
+    int LoadDecodedPicture(const QImage &picture);
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
     void RenderTextTag(TextTag &textTag);

@@ -120,7 +120,8 @@ public:
     void ZoomOut();
     void OnMouseWheel(int delta);
     // Imports a picture as Import Image does, reporting a missing file.
-    void ImportPicture(const QString &path);
+    // True when the picture was imported; otherwise the user is told why.
+    bool ImportPicture(const QString &path);
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -169,6 +170,7 @@ private:
     void ShowPointer(Qt::CursorShape shape);
     // "The image file you entered does not exist."
     void ShowImageMissing();
+    void ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal);
     // A new or opened design: nothing of the old one selected or undoable.
     void ForgetDesign();
 

@@ -12,6 +12,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
@@ -20,15 +21,53 @@
 
 namespace vormica::view {
 
+namespace {
+constexpr qint64 kPixelsPerMegapixel = 1'000'000;
+}
+
 void CVormicaView::ForgetDesign()
 {
     session_.Forget();
 }
 
-void CVormicaView::ImportPicture(const QString &path)
+bool CVormicaView::ImportPicture(const QString &path)
 {
-    if (document_ && session_.ImportPicture(path) == ImportOutcome::Missing)
+    if (!document_)
+        return false;
+    ImportRefusal refusal;
+    const ImportOutcome outcome = session_.ImportPicture(path, &refusal);
+    ReportImport(outcome, path, refusal);
+    return outcome == ImportOutcome::Imported;
+}
+
+void CVormicaView::ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal)
+{
+    if (outcome == ImportOutcome::Missing) {
         ShowImageMissing();
+        return;
+    }
+    if (outcome != ImportOutcome::NotAPicture || !services.dialogs)
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QString message;
+    switch (refusal.status) {
+    case render::PictureDecoder::Status::TooLarge: {
+        const qint64 pixels = qint64(refusal.declaredSize.width()) * refusal.declaredSize.height();
+        message = base::LoadLocalizedString(base::str::kPictureTooLarge)
+                      .arg(name)
+                      .arg(QLocale().toString(double(pixels) / kPixelsPerMegapixel, 'f', 0))
+                      .arg(render::PictureDecoder::kMaxPixels / kPixelsPerMegapixel);
+        break;
+    }
+    case render::PictureDecoder::Status::Truncated:
+        message = base::LoadLocalizedString(base::str::kPictureDamaged).arg(name);
+        break;
+    default:
+        message = base::LoadLocalizedString(base::str::kNotAPicture).arg(name);
+        break;
+    }
+    services.dialogs->ShowMessage(message, QString(), dialogs::MessageButtons::Ok,
+                                  dialogs::MessageIcon::Warning);
 }
 
 void CVormicaView::ShowImageMissing()
@@ -56,8 +95,10 @@ void CVormicaView::OnFileNew()
         if (services.dialogs && catalogue_)
             result = services.dialogs->RunNewSkinWizard(*catalogueFile_, session_.ChosenCase(),
                                                         session_.ChosenPaper());
-        if (result && !session_.StartDesign(*result))
-            ShowImageMissing();
+        if (result) {
+            ImportRefusal refusal;
+            ReportImport(session_.StartDesign(*result, &refusal), result->picturePath, refusal);
+        }
     }
     Redraw();
 }
@@ -77,9 +118,9 @@ void CVormicaView::OnImportImage()
     const std::optional<QString> path = services.dialogs->ChoosePictureFile();
     if (!path)
         return;
-    const bool exists = QFileInfo(*path).isFile();
-    ImportPicture(*path);
-    Apply({.modified = exists, .recompose = true});
+    // A file that is no picture changes nothing and leaves the design as saved.
+    const bool imported = ImportPicture(*path);
+    Apply({.modified = imported, .recompose = imported});
 }
 
 void CVormicaView::OnPageSetup()
@@ -102,8 +143,10 @@ void CVormicaView::OnAddText()
     if (!document_ || !services.dialogs)
         return;
     const std::optional<render::TextTag> answer = services.dialogs->RunAddText(document_->textTag);
-    if (answer)
-        session_.ApplyTextTag(answer->shown != 0, answer->text, answer->colour, answer->font);
+    // Cancel changes nothing.
+    if (!answer)
+        return;
+    session_.ApplyTextTag(answer->shown != 0, answer->text, answer->colour, answer->font);
     session_.Select(SelectionKind::None);
     Apply({.modified = true, .recompose = true});
 }
@@ -204,8 +247,8 @@ void CVormicaView::dropEvent(QDropEvent *e)
     }
     e->acceptProposedAction();
     // As Import Image imports a chosen file.
-    ImportPicture(path);
-    Apply({.modified = true, .recompose = true});
+    const bool imported = ImportPicture(path);
+    Apply({.modified = imported, .recompose = imported});
     emit commandStateChanged();
 }
 

@@ -121,6 +121,8 @@ void CVormicaView::RunFirstPaintRules()
         session_.SetTextShown(document_->hasTextTag);
         if (document::ApplyPendingCaseAndPaper(*document_, catalogue_)) {
             session_.SetCaseApplied();
+            // Page Setup and Default Position start from the opened design's pair.
+            session_.ChooseCaseAndPaper(document_->caseIndex, document_->paperIndex);
             Redraw();
         }
         emit commandStateChanged();

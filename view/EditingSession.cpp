@@ -1,6 +1,8 @@
 #include "view/EditingSession.h"
 
+#include "base/PaperLocale.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/DefaultPaper.h"
 #include "dialogs/WizardResult.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -10,6 +12,7 @@
 #include "render/ViewMapping.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace vormica::view {
 
@@ -122,8 +125,18 @@ void EditingSession::Select(SelectionKind kind)
         selection_ = SelectionKind::None;
 }
 
+void EditingSession::SetCatalogue(const catalogue::Catalogue *catalogue)
+{
+    catalogue_ = catalogue;
+    // Until a design names one, a new design starts on the paper people here buy.
+    if (catalogue_ && !caseChosen_)
+        chosenPaper_ = catalogue::DefaultPaperIndex(*catalogue_, chosenCase_,
+                                                    base::PaperKindForLocale(base::PaperLocale()));
+}
+
 void EditingSession::ChooseCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
+    caseChosen_ = true;
     chosenCase_ = caseIndex;
     chosenPaper_ = paperIndex;
 }
@@ -447,18 +460,24 @@ EditResult EditingSession::UndoOrRedo()
     return {.modified = true, .recompose = true};
 }
 
-ImportOutcome EditingSession::ImportPicture(const QString &path)
+ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *refusal)
 {
     if (!document_ || !QFileInfo(path).isFile())
         return ImportOutcome::Missing;
-    render::PlacedRaster &picture = document_->picture;
-    picture.LoadPicture(path);
-    if (picture.hasContent == 0) {
-        // Nothing decoded: no picture on screen, none saved, nothing selected.
-        document_->ClearPictureBytes();
-        Select(SelectionKind::None);
+    // Decoded aside first: a file that is no picture leaves the current one.
+    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    const QImage decoded = render::PictureDecoder::DecodeFile(path, &status);
+    if (decoded.isNull()) {
+        if (refusal) {
+            refusal->status = status == render::PictureDecoder::Status::Ok
+                                  ? render::PictureDecoder::Status::DecodeFailed
+                                  : status;
+            refusal->declaredSize = QImageReader(path).size();
+        }
         return ImportOutcome::NotAPicture;
     }
+    render::PlacedRaster &picture = document_->picture;
+    picture.LoadDecodedPicture(decoded);
     Select(SelectionKind::Picture);
     PlaceAtDefault();
     document_->ImportPictureBytes(path);
@@ -477,9 +496,12 @@ void EditingSession::ApplyTextTag(const render::TextTag &tag)
     raster.RenderTextTag(document_->textTag);
     textShown_ = tag.shown != 0;
     document_->hasTextTag = textShown_ ? 1 : 0;
-    if (textShown_)
+    // Only the text tag goes to its default place; a tag switched off moves
+    // nothing else.
+    if (textShown_) {
         Select(SelectionKind::Text);
-    PlaceAtDefault();
+        PlaceAtDefault();
+    }
 }
 
 void EditingSession::ApplyTextTag(bool shown, const QString &text, uint32_t colour,
@@ -495,18 +517,17 @@ void EditingSession::ApplyTextTag(bool shown, const QString &text, uint32_t colo
     ApplyTextTag(tag);
 }
 
-bool EditingSession::StartDesign(const dialogs::WizardResult &result)
+ImportOutcome EditingSession::StartDesign(const dialogs::WizardResult &result, ImportRefusal *refusal)
 {
     if (!document_)
-        return true;
+        return ImportOutcome::Imported;
     ChooseCaseAndPaper(result.caseIndex, result.paperIndex);
     ApplyCaseAndPaper(result.caseIndex, result.paperIndex);
-    bool pictureFound = true;
+    ImportOutcome outcome = ImportOutcome::Imported;
     // A path of two characters or fewer means no picture.
+    document_->picture.Clear();
     if (result.picturePath.size() > 2)
-        pictureFound = ImportPicture(result.picturePath) != ImportOutcome::Missing;
-    else
-        document_->picture.Clear();
+        outcome = ImportPicture(result.picturePath, refusal);
     ApplyTextTag(result.textTagShown, result.text, result.textColour, result.font);
 
     document_->backgroundColour = kBackgroundColour;
@@ -514,7 +535,7 @@ bool EditingSession::StartDesign(const dialogs::WizardResult &result)
     document_->picture.rotationDirty = 1;
     UpdatePivots();
     Select(SelectionKind::None);
-    return pictureFound;
+    return outcome;
 }
 
 bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
@@ -525,6 +546,9 @@ bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
         return false;
     document::ApplyCaseAndPaper(*document_, *catalogue_, caseIndex, paperIndex);
     caseApplied_ = true;
+    // The design's own case model and paper are what Page Setup and Default
+    // Position start from, also for a design just opened.
+    ChooseCaseAndPaper(caseIndex, paperIndex);
     return true;
 }
 

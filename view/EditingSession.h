@@ -1,9 +1,11 @@
 #pragma once
 
+#include "render/PictureDecoder.h"
 #include "render/WorldRect.h"
 #include "view/EditHistory.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -72,6 +74,13 @@ struct EditResult {
 // How an imported picture fared.
 enum class ImportOutcome { Imported, Missing, NotAPicture };
 
+// Why a file that exists is not imported: the decoder's answer, and for a
+// picture over the size limit, the size its header declares.
+struct ImportRefusal {
+    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    QSize declaredSize;
+};
+
 // The editing of one design, apart from any window: the selection, the drag
 // and its arithmetic, the hit tests, the default placement, delete and the
 // one-step undo. Pointer positions are window pixels read through the
@@ -86,8 +95,9 @@ public:
 
     void SetDocument(document::CVormicaDoc *doc);
     document::CVormicaDoc *Document() const { return document_; }
-    // The loaded catalogue, or null; default places come from it.
-    void SetCatalogue(const catalogue::Catalogue *catalogue) { catalogue_ = catalogue; }
+    // The loaded catalogue, or null; default places come from it. Until a
+    // case and paper are chosen, the paper is the locale's (A4 or Letter).
+    void SetCatalogue(const catalogue::Catalogue *catalogue);
 
     SelectionKind Selection() const { return selection_; }
     // The document's picture or text raster; never owned. Null while nothing is selected.
@@ -142,8 +152,10 @@ public:
     EditResult RotateSelection(float angle);
     // Undo or Redo, whichever the history offers.
     EditResult UndoOrRedo();
-    // Loads `path` into the picture and selects it at its default place.
-    ImportOutcome ImportPicture(const QString &path);
+    // Loads `path` into the picture and selects it at its default place. A
+    // file that does not decode changes nothing: the current picture and its
+    // bytes stay, and `refusal` says why.
+    ImportOutcome ImportPicture(const QString &path, ImportRefusal *refusal = nullptr);
     // Renders `tag` as the document's text tag and selects it when shown.
     void ApplyTextTag(const render::TextTag &tag);
     // The document's text tag with these answers (the text cut to its
@@ -151,8 +163,8 @@ public:
     void ApplyTextTag(bool shown, const QString &text, uint32_t colour, const render::LogFont &font);
     // The design the new skin wizard describes, on an emptied document: case
     // model and paper, picture, text tag, white background, nothing selected.
-    // False when the picture it names does not exist.
-    bool StartDesign(const dialogs::WizardResult &result);
+    // The outcome of the picture it names (Imported also for no picture).
+    ImportOutcome StartDesign(const dialogs::WizardResult &result, ImportRefusal *refusal = nullptr);
     // Applies the case model and paper to the outline; false and no change
     // when the catalogue has no such entry.
     bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);
@@ -178,6 +190,7 @@ private:
     bool caseApplied_ = false;
     int32_t chosenCase_ = 0;
     int32_t chosenPaper_ = 0;
+    bool caseChosen_ = false;
 };
 
 } // namespace vormica::view

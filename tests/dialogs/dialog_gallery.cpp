@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         Shoot(dialog, folder, tag + QStringLiteral("add-text-off"));
     }
     {
-        CTextFontDlg dialog(render::LogFont{});
+        CTextFontDlg dialog(render::LogFont{}, 0);
         Shoot(dialog, folder, tag + QStringLiteral("font"));
     }
     return 0;

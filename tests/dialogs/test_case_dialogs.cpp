@@ -299,12 +299,13 @@ void TestCaseDialogs::wizardUncheckedTagKeepsValues()
     chosen.lfItalic = 1;
     render::SetFaceName(chosen, QStringLiteral("Courier New"));
     int fontCalls = 0;
-    sheet.SetFontPrompt([&](const render::LogFont &initial, QWidget *) -> std::optional<FontChoice> {
-        ++fontCalls;
-        if (initial != render::LogFont{})
-            return std::nullopt;
-        return FontChoice{chosen, 0x00C000};
-    });
+    sheet.SetFontPrompt(
+        [&](const render::LogFont &initial, uint32_t, QWidget *) -> std::optional<FontChoice> {
+            ++fontCalls;
+            if (initial != render::LogFont{})
+                return std::nullopt;
+            return FontChoice{chosen, 0x00C000};
+        });
     sheet.show();
     sheet.next();
     sheet.next();

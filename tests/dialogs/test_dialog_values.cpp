@@ -172,6 +172,11 @@ void TestDialogValues::pictureFilterMatches_data()
     QTest::newRow("bmp") << "photo.bmp" << true << true;
     QTest::newRow("upper-case JPG") << "IMG_0001.JPG" << true << true;
     QTest::newRow("png") << "a.png" << true << true;
+    QTest::newRow("jpeg") << "scan.jpeg" << true << true;
+    QTest::newRow("upper-case TIF") << "SCAN.TIF" << true << true;
+    QTest::newRow("tiff") << "scan.tiff" << true << true;
+    QTest::newRow("webp") << "phone.webp" << true << true;
+    QTest::newRow("gif") << "logo.gif" << true << true;
     QTest::newRow("text") << "notes.txt" << false << true;
     QTest::newRow("no extension") << "README" << false << true;
 }
@@ -182,16 +187,15 @@ void TestDialogValues::pictureFilterMatches()
     QFETCH(bool, supported);
     QFETCH(bool, anyFile);
 
-    const QString table =
-        QStringLiteral("Supported types (*.bmp; *.jpg; *.png)|*.bmp;*.jpg;*.png|All Files (*.*)|*.*||");
-    const QStringList filters = ToQtNameFilters(table);
+    const QStringList filters = ToQtNameFilters(PictureFilter());
     QCOMPARE(filters.size(), 2);
     // Qt reads the patterns from the last parentheses and shows the rest.
     static const QRegularExpression patternsAtEnd(QStringLiteral(R"(^(.*) \(([^()]*)\)$)"));
     const QRegularExpressionMatch supportedMatch = patternsAtEnd.match(filters[0]);
     const QRegularExpressionMatch anyMatch = patternsAtEnd.match(filters[1]);
     QVERIFY(supportedMatch.hasMatch() && anyMatch.hasMatch());
-    QCOMPARE(supportedMatch.captured(1), QStringLiteral("Supported types (*.bmp; *.jpg; *.png)"));
+    QVERIFY(supportedMatch.captured(1).startsWith(
+        QStringLiteral("Supported types (*.bmp; *.dib; *.jpg; *.jpeg")));
     QCOMPARE(anyMatch.captured(1), QStringLiteral("All Files (*.*)"));
 
     QCOMPARE(MatchesCaseSensitively(supportedMatch.captured(2), fileName), supported);
@@ -206,5 +210,5 @@ void TestDialogValues::defaultSuffix()
     QCOMPARE(DefaultSuffix(QString()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestDialogValues)
+QTEST_MAIN(TestDialogValues)
 #include "test_dialog_values.moc"

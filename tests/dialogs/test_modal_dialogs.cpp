@@ -7,15 +7,19 @@
 #include "dialogs/CTextTagControls.h"
 #include "dialogs/CWizPg1.h"
 #include "dialogs/CWizardPropSheet.h"
+#include "dialogs/FileDialogFolder.h"
+#include "dialogs/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -60,6 +64,7 @@ private slots:
     void helpReachesEveryDialog();
     void messageAnswers_data();
     void messageAnswers();
+    void fileDialogsStartInPicturesThenWhereTheUserWas();
 
 private:
     catalogue::Catalogue catalogue_;
@@ -212,6 +217,54 @@ void TestModalDialogs::messageAnswers()
                                                MessageButtons(buttons), MessageIcon::Question);
     QCOMPARE(int(got), answer);
     QCOMPARE(shownText, QStringLiteral("Save changes?"));
+}
+
+// Import Image is titled for importing and offers every picture format the
+// program reads; the first file dialog opens in the pictures folder, the next
+// where the user chose a file, whichever dialog that was.
+void TestModalDialogs::fileDialogsStartInPicturesThenWhereTheUserWas()
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    const QString designs = home.filePath(QStringLiteral("designs"));
+    QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(designs));
+    QFile photo(designs + QStringLiteral("/photo.webp"));
+    QVERIFY(photo.open(QIODevice::WriteOnly));
+    photo.close();
+
+    CModalDialogs dialogs(&parent_);
+    QString title;
+    QString startedIn;
+    QStringList filters;
+    WhenModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            title = dialog->windowTitle();
+            startedIn = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+        }
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QVERIFY(!dialogs.ChoosePictureFile());
+    QCOMPARE(title, QStringLiteral("Import Image"));
+    QCOMPARE(startedIn, pictures);
+    QVERIFY(!filters.isEmpty());
+    for (const char *pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp"})
+        QVERIFY2(filters.first().contains(QLatin1String(pattern)), qPrintable(filters.first()));
+
+    // Once a file was chosen, the next dialog, of whatever kind, starts there.
+    FileDialogFolder folder;
+    QCOMPARE(folder.StartFolder(), pictures);
+    folder.Remember(photo.fileName());
+    WhenModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            startedIn = dialog->directory().absolutePath();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QVERIFY(!PromptOpenFile(&parent_, QString(), QStringLiteral("Designs|*.vormica||"), &folder));
+    QCOMPARE(startedIn, designs);
+    qputenv("HOME", previousHome);
 }
 
 QTEST_MAIN(TestModalDialogs)

@@ -3,10 +3,12 @@
 #include "dialogs/CAddTextDlg.h"
 #include "dialogs/CTextFontDlg.h"
 #include "dialogs/CTextTagControls.h"
+#include "dialogs/CWizPg3.h"
 #include "render/FontMapping.h"
 
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,15 +74,32 @@ struct ScriptedFontPrompt {
     std::optional<FontChoice> answer;
     int calls = 0;
     LogFont lastInitial;
+    uint32_t lastColour = 0;
     FontPrompt Prompt()
     {
-        return [this](const LogFont &initial, QWidget *) {
+        return [this](const LogFont &initial, uint32_t colour, QWidget *) {
             ++calls;
             lastInitial = initial;
+            lastColour = colour;
             return answer;
         };
     }
 };
+
+// A colour dialog that answers `answer`.
+ColourPrompt AnswerColour(std::optional<uint32_t> answer, uint32_t *asked = nullptr)
+{
+    return [answer, asked](uint32_t initial, QWidget *) {
+        if (asked)
+            *asked = initial;
+        return answer;
+    };
+}
+
+QColor SampleColour(const CTextTagControls *controls)
+{
+    return controls->Sample()->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -97,8 +116,12 @@ private slots:
     void sharedStateOutlivesDialogs();
     void textsFromTheStringTable();
 
+    void textColour_data();
+    void textColour();
+    void wizardSampleShowsWholeText();
+
     void fontDialogRoundTrip();
-    void fontDialogColourStartsBlack();
+    void fontDialogColourStartsAtTheTags();
     void fontDialogOffersScalableFonts();
 };
 
@@ -273,6 +296,97 @@ void TestTextDialogs::textsFromTheStringTable()
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
+// Add Text and the wizard's text page each have a Text Color button; the
+// colour survives a change of font (the font dialog starts at it) and the
+// sample shows it.
+void TestTextDialogs::textColour_data()
+{
+    QTest::addColumn<bool>("wizard");
+    QTest::addColumn<bool>("changeFontFirst");
+    QTest::newRow("Add Text, colour then font") << false << false;
+    QTest::newRow("Add Text, font then colour") << false << true;
+    QTest::newRow("wizard, colour then font") << true << false;
+    QTest::newRow("wizard, font then colour") << true << true;
+}
+
+void TestTextDialogs::textColour()
+{
+    QFETCH(bool, wizard);
+    QFETCH(bool, changeFontFirst);
+    constexpr uint32_t kOrange = 0x0080FF;
+    AddTextFontState state;
+    CAddTextDlg addText(state);
+    addText.SetUp(MakeTag(true, QStringLiteral("Orange words"), 0));
+    CWizPg3 page;
+    page.Controls()->Frame()->setChecked(true);
+    page.Controls()->TextEdit()->setText(QStringLiteral("Orange words"));
+    CTextTagControls *controls = wizard ? page.Controls() : addText.Controls();
+
+    // The font dialog answers with what it was started on: a new face, same colour.
+    ScriptedFontPrompt fonts;
+    FontPrompt echo = [&fonts](const LogFont &, uint32_t colour, QWidget *) -> std::optional<FontChoice> {
+        ++fonts.calls;
+        fonts.lastColour = colour;
+        return FontChoice{ArialBold(-28), colour};
+    };
+    uint32_t askedColour = 0xFFFFFFFF;
+    if (wizard) {
+        page.SetFontPrompt(echo);
+        page.SetColourPrompt(AnswerColour(kOrange, &askedColour));
+    } else {
+        addText.SetFontPrompt(echo);
+        addText.SetColourPrompt(AnswerColour(kOrange, &askedColour));
+    }
+    QVERIFY(controls->ColourButton()->isEnabled());
+    QCOMPARE(controls->ColourButton()->text(), QStringLiteral("Text Color..."));
+
+    if (changeFontFirst)
+        controls->FontButton()->click();
+    controls->ColourButton()->click();
+    QCOMPARE(askedColour, 0u);
+    if (!changeFontFirst)
+        controls->FontButton()->click();
+    QCOMPARE(fonts.calls, 1);
+    QCOMPARE(fonts.lastColour, changeFontFirst ? 0u : kOrange);
+
+    QCOMPARE(SampleColour(controls), QColor(0xFF, 0x80, 0x00));
+    if (wizard) {
+        QCOMPARE(page.Colour(), kOrange);
+    } else {
+        QCOMPARE(state.textColour, kOrange);
+        ClickOk(addText);
+        QCOMPARE(addText.Result().colour, kOrange);
+    }
+
+    // A cancelled colour dialog keeps the colour.
+    if (wizard)
+        page.SetColourPrompt(AnswerColour(std::nullopt));
+    else
+        addText.SetColourPrompt(AnswerColour(std::nullopt));
+    controls->ColourButton()->click();
+    QCOMPARE(SampleColour(controls), QColor(0xFF, 0x80, 0x00));
+}
+
+// A long text in a large font is shown whole in the wizard's sample, in a
+// smaller size, never cut off at the edge.
+void TestTextDialogs::wizardSampleShowsWholeText()
+{
+    CWizPg3 page;
+    page.resize(700, 240);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.Controls()->Frame()->setChecked(true);
+    const QString text = QStringLiteral("Happy birthday to the best grandmother in the whole world");
+    page.Controls()->TextEdit()->setText(text);
+    QLabel *sample = page.Controls()->Sample();
+    QCOMPARE(sample->text(), text);
+    QVERIFY2(QFontMetricsF(sample->font()).horizontalAdvance(text) <= sample->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(QFontMetricsF(sample->font()).horizontalAdvance(text))
+                            .arg(sample->contentsRect().width())));
+    QVERIFY(QFontMetricsF(page.SampleFont()).horizontalAdvance(text) > sample->contentsRect().width());
+}
+
 void TestTextDialogs::fontDialogRoundTrip()
 {
     // Confirming without a change gives the record back, even where fontconfig
@@ -282,17 +396,19 @@ void TestTextDialogs::fontDialogRoundTrip()
     odd.lfCharSet = 204;
     odd.lfQuality = 3;
     for (const LogFont &initial : {defaults, odd}) {
-        CTextFontDlg dialog(initial);
+        CTextFontDlg dialog(initial, 0);
         const FontChoice choice = dialog.Choice();
         QCOMPARE(choice.font, initial);
         QCOMPARE(choice.colour, 0u);
     }
 }
 
-void TestTextDialogs::fontDialogColourStartsBlack()
+void TestTextDialogs::fontDialogColourStartsAtTheTags()
 {
-    CTextFontDlg dialog(ArialBold(-32));
-    QCOMPARE(dialog.Colour(), QColor(Qt::black));
+    CTextFontDlg dialog(ArialBold(-32), 0x0080FF); // orange
+    QCOMPARE(dialog.Colour(), QColor(0xFF, 0x80, 0x00));
+    // Confirming another face keeps the colour.
+    QCOMPARE(dialog.Choice().colour, 0x0080FFu);
     dialog.SetColour(QColor(0x12, 0x34, 0x56));
     QFont bigger = dialog.FontChooser()->currentFont();
     bigger.setPointSizeF(36.0);
@@ -306,13 +422,13 @@ void TestTextDialogs::fontDialogColourStartsBlack()
     QCOMPARE(choice.font.lfUnderline, uint8_t(1));
     QCOMPARE(choice.font.lfStrikeOut, uint8_t(1));
 
-    CTextFontDlg again(choice.font);
-    QCOMPARE(again.Colour(), QColor(Qt::black));
+    CTextFontDlg again(choice.font, choice.colour);
+    QCOMPARE(again.Colour(), QColor(0x12, 0x34, 0x56));
 }
 
 void TestTextDialogs::fontDialogOffersScalableFonts()
 {
-    CTextFontDlg dialog(LogFont{});
+    CTextFontDlg dialog(LogFont{}, 0);
     QVERIFY(dialog.FontChooser()->testOption(QFontDialog::ScalableFonts));
     QVERIFY(dialog.FontChooser()->testOption(QFontDialog::NoButtons));
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -41,6 +42,8 @@ private slots:
     void rotatePresets();
     void rotateCustomText_data();
     void rotateCustomText();
+    void numbersInTheUsersForm_data();
+    void numbersInTheUsersForm();
     void rotateCustomAfterPresetWithoutTyping();
     void rotateHelpKey();
 
@@ -65,7 +68,7 @@ void TestValueDialogs::rotateStartsWithoutChoice()
     for (int i = 0; i < CRotateDlg::kChoiceCount; ++i)
         QVERIFY(!dialog.ChoiceButton(CRotateDlg::Choice(i))->isChecked());
     QVERIFY(!dialog.CustomEdit()->isEnabled());
-    QVERIFY(dialog.CustomEdit()->text().isEmpty());
+    QCOMPARE(dialog.CustomEdit()->text(), QStringLiteral("33.5")); // the current angle
     QCOMPARE(OkButton(dialog)->text(), QStringLiteral("OK"));
 
     OkButton(dialog)->click();
@@ -106,30 +109,128 @@ void TestValueDialogs::rotateCustomText_data()
 {
     QTest::addColumn<float>("start");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("angle");
-    QTest::newRow("-45") << 30.0f << "-45" << -45.0f;
-    QTest::newRow("12.5") << 30.0f << "12.5" << 12.5f;
-    QTest::newRow("1a keeps previous") << 30.0f << "1a" << 30.0f;
-    QTest::newRow("lone minus negates previous") << 30.0f << "-" << -30.0f;
-    QTest::newRow("lone point") << 30.0f << "." << 0.0f;
-    QTest::newRow("1.2.3") << 30.0f << "1.2.3" << 1.5f;
-    QTest::newRow("ten digits") << 30.0f << "1234567890" << 123456789.0f;
-    QTest::newRow("720") << 30.0f << "720" << 720.0f;
+    QTest::addColumn<float>("angle"); // the result when taken
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("-45") << 30.0f << "-45" << -45.0f << false;
+    QTest::newRow("12.5") << 30.0f << "12.5" << 12.5f << false;
+    QTest::newRow("360 taken") << 30.0f << "360" << 360.0f << false;
+    QTest::newRow("-360 taken") << 30.0f << "-360" << -360.0f << false;
+    QTest::newRow("1a refused") << 30.0f << "1a" << 30.0f << true;
+    QTest::newRow("lone minus refused") << 30.0f << "-" << 30.0f << true;
+    QTest::newRow("lone point refused") << 30.0f << "." << 30.0f << true;
+    QTest::newRow("1.2.3 refused") << 30.0f << "1.2.3" << 30.0f << true;
+    QTest::newRow("emptied refused") << 30.0f << "" << 30.0f << true;
+    QTest::newRow("720 out of range") << 30.0f << "720" << 30.0f << true;
 }
 
+// What is not an angle from -360 to 360 is refused at OK with the range
+// message, and the dialog stays open on the box.
 void TestValueDialogs::rotateCustomText()
 {
     QFETCH(float, start);
     QFETCH(QString, text);
     QFETCH(float, angle);
+    QFETCH(bool, refused);
 
+    QStringList messages;
     CRotateDlg dialog;
     dialog.SetUp(start);
+    dialog.SetRefusalReporter([&](const QString &m) { messages << m; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.ChoiceButton(CRotateDlg::kCustom)->click();
-    dialog.CustomEdit()->setText(text);
+    Retype(dialog.CustomEdit(), text);
     OkButton(dialog)->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.Angle(), angle);
+    QCOMPARE(dialog.isVisible(), refused);
+    if (refused) {
+        QCOMPARE(messages, QStringList{QStringLiteral("Please enter a number between -360 and 360.")});
+        QCOMPARE(QApplication::focusWidget(), dialog.CustomEdit());
+    } else {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Angle(), angle);
+        QVERIFY(messages.isEmpty());
+    }
+}
+
+// The three dialogs show and read numbers in the user's own form: a comma in
+// German, where a point is taken too.
+void TestValueDialogs::numbersInTheUsersForm_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("result");
+    QTest::newRow("rotate, German comma") << "de_DE"
+                                          << "rotate" << 12.5f << "12,5"
+                                          << "50,5" << 50.5f;
+    QTest::newRow("rotate, German point") << "de_DE"
+                                          << "rotate" << 12.5f << "12,5"
+                                          << "50.5" << 50.5f;
+    QTest::newRow("rotate, English") << "en_US"
+                                     << "rotate" << 12.5f << "12.5"
+                                     << "50.5" << 50.5f;
+    QTest::newRow("scale, German comma") << "de_DE"
+                                         << "scale" << 33.5f << "33,5"
+                                         << "150,25" << 150.25f;
+    QTest::newRow("scale, German point") << "de_DE"
+                                         << "scale" << 33.5f << "33,5"
+                                         << "150.25" << 150.25f;
+    QTest::newRow("scale, French comma") << "fr_FR"
+                                         << "scale" << 1000.0f << "1000"
+                                         << "2,5" << 2.5f;
+    QTest::newRow("zoom, German comma") << "de_DE"
+                                        << "zoom" << 1.255f << "125,5"
+                                        << "75,5" << 0.755f;
+    QTest::newRow("zoom, German point") << "de_DE"
+                                        << "zoom" << 1.255f << "125,5"
+                                        << "75.5" << 0.755f;
+}
+
+void TestValueDialogs::numbersInTheUsersForm()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, dialog);
+    QFETCH(float, start);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(float, result);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    QStringList messages;
+    const auto report = [&](const QString &m) { messages << m; };
+    float value = 0.0f;
+    if (dialog == QLatin1String("rotate")) {
+        CRotateDlg rotate;
+        rotate.SetRefusalReporter(report);
+        rotate.SetUp(start);
+        QCOMPARE(rotate.CustomEdit()->text(), shown);
+        rotate.ChoiceButton(CRotateDlg::kCustom)->click();
+        rotate.CustomEdit()->setText(typed);
+        OkButton(rotate)->click();
+        value = rotate.Angle();
+    } else if (dialog == QLatin1String("scale")) {
+        CScaleDlg scale;
+        scale.SetRefusalReporter(report);
+        scale.SetUp({start, 100.0f});
+        QCOMPARE(scale.HorizontalEdit()->text(), shown);
+        scale.HorizontalEdit()->setText(typed);
+        OkButton(scale)->click();
+        value = scale.Result().horizontal;
+    } else {
+        CZoomDlg zoom;
+        zoom.SetRefusalReporter(report);
+        zoom.SetUp(start);
+        QCOMPARE(zoom.CustomEdit()->text(), shown);
+        zoom.ChoiceButton(CZoomDlg::kCustom)->click();
+        Retype(zoom.CustomEdit(), typed);
+        OkButton(zoom)->click();
+        value = zoom.Zoom();
+    }
+    QLocale::setDefault(previous);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    QVERIFY(qFuzzyCompare(value, result));
 }
 
 void TestValueDialogs::rotateCustomAfterPresetWithoutTyping()

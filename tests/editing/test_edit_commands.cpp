@@ -5,6 +5,7 @@
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 
+#include <QDataStream>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -175,6 +176,28 @@ private slots:
         f.Command(cmd::kUndo);
         f.Paint();
         QCOMPARE(f.doc.picture.GetPlacement(), opened);
+    }
+
+    // An opened design's case model and paper are what Page Setup starts from
+    // and Default Position places by, not what the window last chose.
+    void openedDesignsCaseForPageSetupAndDefaultPosition()
+    {
+        EditingFixture saved;
+        saved.NewDesign(EditingFixture::Wizard(saved.Picture(100, 50), QString(), false, 1, 1));
+        const QString path = saved.dir.filePath(QStringLiteral("beta.vormica"));
+        QCOMPARE(saved.doc.OnSaveDocument(path), document::FileResult::Ok);
+        EditingFixture f;
+        QCOMPARE(f.doc.OnOpenDocument(path), document::FileResult::Ok);
+        f.view->OnInitialUpdate();
+        f.Paint();
+        f.Command(cmd::kPageSetup);
+        QCOMPARE(f.dialogs.pageSetupStarts.back(), (dialogs::CaseAndPaper{1, 1}));
+
+        f.Click(f.PixelOf(Inside(f.doc.picture)));
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+        f.Command(cmd::kDefaultPosition);
+        QCOMPARE(f.doc.picture.placement.x, kBetaPictureX);
+        QCOMPARE(f.doc.picture.placement.y, kBetaPictureY);
     }
 
     // An undone move stays undone when the picture is turned again later
@@ -405,16 +428,21 @@ private slots:
         f.Command(cmd::kAddText);
         f.Paint();
         QCOMPARE(f.dialogs.addTextStarts.back().text, QStringLiteral("Ab"));
-        // OK or Cancel: nothing selected, the design marked modified.
+        // Cancel changes nothing: the picture stays selected where it was,
+        // and the design is not marked modified.
+        if (answer == 0) {
+            QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+            QVERIFY(!f.doc.IsModified());
+            QCOMPARE(f.doc.picture.GetPlacement(), moved);
+            QCOMPARE(f.doc.textTag.text, QStringLiteral("Ab"));
+            return;
+        }
+        // OK: nothing selected, the design marked modified.
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
         QVERIFY(f.doc.IsModified());
         QVERIFY(!f.State(cmd::kScale).enabled);
 
         switch (answer) {
-        case 0:
-            QCOMPARE(f.doc.picture.GetPlacement(), moved);
-            QCOMPARE(f.doc.textTag.text, QStringLiteral("Ab"));
-            break;
         case 1:
             QCOMPARE(f.doc.textTag.text.size(), 75);
             QCOMPARE(f.doc.textTag.colour, 0x00FF00u);
@@ -426,9 +454,8 @@ private slots:
         case 2:
             QVERIFY(!f.view->Session().TextShown());
             QCOMPARE(f.doc.hasTextTag, 0);
-            // Ends with the default place of what was selected: the picture.
-            QCOMPARE(f.doc.picture.placement.x, kBetaPictureX);
-            QCOMPARE(f.doc.picture.placement.y, kBetaPictureY);
+            // The selected picture stays where the user put it.
+            QCOMPARE(f.doc.picture.GetPlacement(), moved);
             break;
         }
     }
@@ -503,63 +530,112 @@ private slots:
     void importImage_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("picture") << QStringLiteral("picture");
-        QTest::newRow("no such file") << QStringLiteral("missing");
-        QTest::newRow("not a picture") << QStringLiteral("garbage");
+        QTest::addColumn<QString>("message"); // empty: imported
+        QTest::newRow("picture") << QStringLiteral("picture") << QString();
+        QTest::newRow("no such file")
+            << QStringLiteral("missing") << QStringLiteral("The image file you entered does not exist.");
+        QTest::newRow("not a picture")
+            << QStringLiteral("garbage")
+            << QStringLiteral("garbage.png is not a picture this program can read.");
+        QTest::newRow("truncated") << QStringLiteral("truncated")
+                                   << QStringLiteral(
+                                          "truncated.bmp is damaged or incomplete and cannot be read.");
+        QTest::newRow("too large") << QStringLiteral("huge")
+                                   << QStringLiteral("huge.png is too large: 120 megapixels, at most 100.");
     }
 
+    // The signature and header of a PNG of w × h pixels, then an empty IDAT
+    // chunk where the pixels would begin.
+    static QByteArray PngHeader(quint32 w, quint32 h)
+    {
+        QByteArray chunk("IHDR");
+        QDataStream out(&chunk, QIODevice::Append);
+        out << w << h << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : chunk) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        QByteArray png("\x89PNG\r\n\x1A\n", 8);
+        QDataStream file(&png, QIODevice::Append);
+        file << quint32(13);
+        file.writeRawData(chunk.constData(), int(chunk.size()));
+        file << (crc ^ 0xFFFFFFFFu);
+        constexpr quint32 kEmptyIdatCrc = 0x35AF061Eu;
+        file << quint32(0);
+        file.writeRawData("IDAT", 4);
+        file << kEmptyIdatCrc;
+        return png;
+    }
+
+    // A file that cannot be imported keeps the current picture, its bytes and
+    // its place, and the user is told why, with the file's name.
     void importImage()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
 
         EditingFixture f;
         NewBetaDesign(f);
         f.Command(cmd::kUndo); // something to be forgotten by an import
         f.doc.SetModifiedFlag(false);
         const QByteArray oldBytes = f.doc.pictureBytes;
+        const render::Placement oldPlace = f.doc.picture.GetPlacement();
+        const int oldWidth = f.doc.picture.unrotatedWidth;
 
         QString path;
+        QByteArray bytes;
         if (kind == QLatin1String("picture")) {
             path = f.Picture(64, 32, Qt::green, QStringLiteral("new.png"));
         } else if (kind == QLatin1String("missing")) {
             path = f.dir.filePath(QStringLiteral("missing.png"));
-        } else {
+        } else if (kind == QLatin1String("garbage")) {
             path = f.dir.filePath(QStringLiteral("garbage.png"));
+            bytes = "this is not a picture at all";
+        } else if (kind == QLatin1String("huge")) {
+            path = f.dir.filePath(QStringLiteral("huge.png"));
+            bytes = PngHeader(12000, 10000);
+        } else {
+            // A BMP header for 64 × 64 pixels of 24 bits, with few of them there.
+            const qint32 w = 64, h = 64;
+            path = f.dir.filePath(QStringLiteral("truncated.bmp"));
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out.writeRawData("BM", 2);
+            out << quint32(54 + 3 * 64 * 64) << quint32(0) << quint32(54) << quint32(40) << w << h
+                << quint16(1) << quint16(24) << quint32(0) << quint32(0) << qint32(2835) << qint32(2835)
+                << quint32(0) << quint32(0);
+            bytes.append(QByteArray(100, '\x40'));
+        }
+        if (!bytes.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("this is not a picture at all");
+            file.write(bytes);
         }
         f.dialogs.pictureAnswers.push_back(path);
         f.Command(cmd::kImportImage);
 
-        if (kind == QLatin1String("missing")) {
+        if (!message.isEmpty()) {
             QCOMPARE(f.dialogs.messages.size(), size_t(1));
-            QCOMPARE(f.dialogs.messages.front().text,
-                     QStringLiteral("The image file you entered does not exist."));
+            QCOMPARE(f.dialogs.messages.front().text, message);
             QCOMPARE(f.dialogs.messages.front().buttons, dialogs::MessageButtons::Ok);
             QVERIFY(!f.doc.IsModified());
             QCOMPARE(f.doc.pictureBytes, oldBytes);
             QVERIFY(f.doc.picture.hasContent);
+            QCOMPARE(f.doc.picture.unrotatedWidth, oldWidth);
+            QCOMPARE(f.doc.picture.GetPlacement(), oldPlace);
             return;
         }
         QVERIFY(f.dialogs.messages.empty());
         QVERIFY(f.doc.IsModified());
-        if (kind == QLatin1String("picture")) {
-            QCOMPARE(f.doc.picture.unrotatedWidth, 64);
-            QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
-            QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
-            QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
-            QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
-        } else {
-            // Nothing decoded: nothing shown, nothing saved, nothing selected.
-            QVERIFY(!f.doc.picture.hasContent);
-            QVERIFY(!f.doc.hasPictureBytes && f.doc.pictureBytes.isEmpty());
-            QVERIFY(!f.view->Session().Selected());
-        }
+        QCOMPARE(f.doc.picture.unrotatedWidth, 64);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+        QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
+        QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
+        QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
     }
 
-    // New starts from an empty design, also when the wizard is cancelled;
-    // a cancelled save question changes nothing.
     void newStartsFromAnEmptyDesign_data()
     {
         QTest::addColumn<bool>("questionCancelled");

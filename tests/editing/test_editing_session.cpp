@@ -270,6 +270,8 @@ private slots:
 
     // Scale and Rotate record their own kind; Default Position keeps the last
     // one, so its Undo restores what the last grab would.
+    void defaultPaperFollowsTheLocale_data();
+    void defaultPaperFollowsTheLocale();
     void commandsRecordUndo()
     {
         Session s;
@@ -290,6 +292,34 @@ private slots:
         QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
     }
 };
+
+// A new design starts on the paper people buy where the user lives: A4
+// outside the Americas that use Letter.
+void TestEditingSession::defaultPaperFollowsTheLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << QStringLiteral("A4");
+    QTest::newRow("British") << QByteArray("en_GB.UTF-8") << QStringLiteral("A4");
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << QStringLiteral("A4");
+    QTest::newRow("American") << QByteArray("en_US.UTF-8") << QStringLiteral("US Letter");
+    QTest::newRow("Canadian French") << QByteArray("fr_CA.UTF-8") << QStringLiteral("US Letter");
+}
+
+void TestEditingSession::defaultPaperFollowsTheLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, paper);
+    catalogue::Catalogue shipped;
+    QVERIFY(shipped.Load(QStringLiteral(VORMICA_SOURCE_DIR "/resources/data/vmdata.dat")));
+    const QByteArray previous = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    view::EditingSession session;
+    session.SetCatalogue(&shipped);
+    qputenv("LC_ALL", previous);
+    QVERIFY2(shipped.PaperName(session.ChosenCase(), session.ChosenPaper(), 1033).startsWith(paper),
+             qPrintable(shipped.PaperName(session.ChosenCase(), session.ChosenPaper(), 1033)));
+}
 
 QTEST_MAIN(TestEditingSession)
 #include "test_editing_session.moc"

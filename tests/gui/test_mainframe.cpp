@@ -1,4 +1,5 @@
 #include "app/CAboutVormica.h"
+#include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
 #include "app/CVormicaApp.h"
 #include "app/CVormicaDocManager.h"
@@ -8,6 +9,7 @@
 #include "base/LocalizedStrings.h"
 #include "base/RecentFileList.h"
 #include "base/UserSettings.h"
+#include "dialogs/CModalDialogs.h"
 #include "dialogs/PrinterSeam.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -27,6 +30,8 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -149,6 +154,8 @@ private slots:
     void recentFilesKept();
     void showHelpFile_data();
     void showHelpFile();
+    void helpWindowShowsTheGuide();
+    void messageBoxesCaptionedWithProgramName();
     void helpFromMenuAndF1();
     void aboutBox_data();
     void aboutBox();
@@ -532,20 +539,29 @@ void TestMainFrame::showHelpFile_data()
 {
     QTest::addColumn<QString>("installPath");
     QTest::addColumn<bool>("chmHandler");
+    QTest::addColumn<bool>("browser");
     QTest::addColumn<bool>("htmlGuide");
     QTest::addColumn<QString>("opened"); // relative to the folder, or absolute
-    QTest::newRow("with final separator") << "/opt/brevant/" << true << false << "/opt/brevant/vmshelp.chm";
-    QTest::newRow("without final separator") << "/opt/brevant" << true << false << "/opt/brevant/vmshelp.chm";
-    QTest::newRow("no program for .chm: the HTML guide") << "" << false << true << "help/index.html";
-    QTest::newRow("no program for .chm and no guide") << "" << false << false << "vmshelp.chm";
+    QTest::addColumn<QString>("inWindow");
+    QTest::newRow("with final separator") << "/opt/brevant/" << true << true << false << "/opt/brevant/vmshelp.chm"
+                                          << "";
+    QTest::newRow("without final separator")
+        << "/opt/brevant" << true << true << false << "/opt/brevant/vmshelp.chm" << "";
+    QTest::newRow("no program for .chm: the HTML guide in the browser")
+        << "" << false << true << true << "help/index.html" << "";
+    QTest::newRow("no browser either: the program's own window")
+        << "" << false << false << true << "" << "help/index.html";
+    QTest::newRow("no program for .chm and no guide") << "" << false << false << false << "vmshelp.chm" << "";
 }
 
 void TestMainFrame::showHelpFile()
 {
     QFETCH(QString, installPath);
     QFETCH(bool, chmHandler);
+    QFETCH(bool, browser);
     QFETCH(bool, htmlGuide);
     QFETCH(QString, opened);
+    QFETCH(QString, inWindow);
     QTemporaryDir folder;
     if (installPath.isEmpty())
         installPath = folder.path() + QLatin1Char('/');
@@ -554,21 +570,104 @@ void TestMainFrame::showHelpFile()
         QFile guide(folder.filePath(QStringLiteral("help/index.html")));
         QVERIFY(guide.open(QIODevice::WriteOnly));
     }
-    if (!opened.startsWith(QLatin1Char('/')))
+    if (!opened.isEmpty() && !opened.startsWith(QLatin1Char('/')))
         opened = folder.filePath(opened);
+    if (!inWindow.isEmpty())
+        inWindow = folder.filePath(inWindow);
     SettingsFile settings({QStringLiteral("InstallPath=") + installPath});
     QStringList asked;
     QList<QUrl> urls;
-    const app::HelpLauncher previous = app::SetHelpLauncher({[&](const QString &type) {
-                                                                 asked << type;
-                                                                 return chmHandler;
-                                                             },
-                                                             [&](const QUrl &url) { urls << url; }});
+    QList<QUrl> shown;
+    const app::HelpLauncher previous = app::SetHelpLauncher(
+        {[&](const QString &type) {
+             asked << type;
+             return type == QLatin1String("text/html") ? browser : chmHandler;
+         },
+         [&](const QUrl &url) {
+             urls << url;
+             return true;
+         },
+         [&](const QUrl &page) { shown << page; }});
     app::ShowHelpFile();
     app::SetHelpLauncher(previous);
-    QCOMPARE(urls.size(), 1);
-    QCOMPARE(urls.front().toLocalFile(), opened);
-    QCOMPARE(asked, QStringList{QStringLiteral("application/vnd.ms-htmlhelp")});
+    QCOMPARE(urls.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty())
+        QCOMPARE(urls.front().toLocalFile(), opened);
+    QCOMPARE(shown.size(), inWindow.isEmpty() ? 0 : 1);
+    if (!inWindow.isEmpty())
+        QCOMPARE(shown.front().toLocalFile(), inWindow);
+    QCOMPARE(asked.value(0), QStringLiteral("application/vnd.ms-htmlhelp"));
+}
+
+// Where the desktop opens nothing, the guide shows in the program's own
+// window; the About box's link always goes there.
+void TestMainFrame::helpWindowShowsTheGuide()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("help")));
+    QFile guide(folder.filePath(QStringLiteral("help/index.html")));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.write("<html><head><title>Guide</title></head><body><h1>Getting started</h1></body></html>");
+    guide.close();
+    SettingsFile settings({QStringLiteral("InstallPath=") + folder.path() + QLatin1Char('/')});
+    int opened = 0;
+    const app::HelpLauncher previous = app::SetHelpLauncher({[](const QString &) { return false; },
+                                                             [&](const QUrl &) {
+                                                                 ++opened;
+                                                                 return false;
+                                                             },
+                                                             app::DesktopHelpLauncher().showInWindow});
+    app::ShowHelpFile();
+    app::CHelpWindow *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *help = qobject_cast<app::CHelpWindow *>(widget); help && help->isVisible())
+            window = help;
+    }
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Brevant Duzev Help"));
+    QCOMPARE(window->Browser()->source().toLocalFile(), guide.fileName());
+    QVERIFY(window->Browser()->toPlainText().contains(QStringLiteral("Getting started")));
+    window->close();
+
+    // With a browser at hand, the About box's link still opens our window.
+    QList<QUrl> shown;
+    app::SetHelpLauncher({[](const QString &) { return true; },
+                          [&](const QUrl &) {
+                              ++opened;
+                              return true;
+                          },
+                          [&](const QUrl &page) { shown << page; }});
+    app::CAboutVormica about;
+    QVERIFY(about.GuideLink()->text().contains(QStringLiteral("Brevant Duzev Help")));
+    emit about.GuideLink()->linkActivated(QStringLiteral("index.html"));
+    app::SetHelpLauncher(previous);
+    QCOMPARE(opened, 0);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.front().toLocalFile(), guide.fileName());
+}
+
+// Message boxes without a caption of their own say the program's name.
+void TestMainFrame::messageBoxesCaptionedWithProgramName()
+{
+    AppFixture f;
+    QVERIFY(f.Start());
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevant Duzev"));
+    QWidget owner;
+    dialogs::CModalDialogs real(&owner);
+    QString caption;
+    QTimer::singleShot(0, &owner, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    QTimer::singleShot(2000, &owner, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    real.ShowMessage(QStringLiteral("Something to say."), QString(), dialogs::MessageButtons::Ok,
+                     dialogs::MessageIcon::None);
+    QCOMPARE(caption, QStringLiteral("Brevant Duzev"));
 }
 
 void TestMainFrame::helpFromMenuAndF1()
@@ -576,7 +675,12 @@ void TestMainFrame::helpFromMenuAndF1()
     SettingsFile settings({"InstallPath=/opt/brevant/"});
     int opened = 0;
     const app::HelpLauncher previous =
-        app::SetHelpLauncher({[](const QString &) { return true; }, [&](const QUrl &) { ++opened; }});
+        app::SetHelpLauncher({[](const QString &) { return true; },
+                              [&](const QUrl &) {
+                                  ++opened;
+                                  return true;
+                              },
+                              {}});
     AppFixture f;
     QVERIFY(f.Start(QString(), true));
     f.Frame()->Action(cmd::kHelpContents)->trigger();
