@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   poppler-utils
   desktop-file-utils appstream
+  man-db dpkg-dev bash-completion
   fp-utils
 )
 # The picture decoders: security fixes arrive as package updates.
