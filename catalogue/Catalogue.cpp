@@ -1,5 +1,7 @@
 #include "catalogue/Catalogue.h"
 
+#include <cmath>
+
 namespace vormica::catalogue {
 
 bool Catalogue::Load(const QString &path)
@@ -19,7 +21,8 @@ bool Catalogue::Load(const QString &path)
     if (budget.exhausted) {
         // A half-read catalogue is worse than none.
         cases.Resize(0);
-        document.errorReason = QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        document.errorReason =
+            QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
         return false;
     }
     return true;
@@ -104,6 +107,35 @@ float Catalogue::PaperLength(int caseIndex, int paperIndex) const
 {
     const PaperSize *paper = Paper(caseIndex, paperIndex);
     return paper ? paper->length : 0.0f;
+}
+
+namespace {
+
+// Sheets from a business card to a wide roll.
+constexpr double kSmallestSheetMm = 10.0;
+constexpr double kLargestSheetMm = 5000.0;
+
+bool PlausibleLength(double mm)
+{
+    return std::isfinite(mm) && mm >= kSmallestSheetMm && mm <= kLargestSheetMm;
+}
+
+} // namespace
+
+double Catalogue::PaperPrintWidthMm(int caseIndex, int paperIndex) const
+{
+    const PaperSize *paper = Paper(caseIndex, paperIndex);
+    return paper && PlausibleLength(paper->printWidthMm) ? paper->printWidthMm : 0.0;
+}
+
+QSizeF Catalogue::PaperPageSizeMm(int caseIndex, int paperIndex) const
+{
+    const PaperSize *paper = Paper(caseIndex, paperIndex);
+    if (!paper || !PlausibleLength(paper->pageWidthMm) || !PlausibleLength(paper->pageHeightMm))
+        return {};
+    if (PaperPrintWidthMm(caseIndex, paperIndex) > paper->pageWidthMm)
+        return {};
+    return QSizeF(paper->pageWidthMm, paper->pageHeightMm);
 }
 
 render::Placement Catalogue::TransformationPlacement(int caseIndex, int workspaceIndex,

@@ -5,7 +5,9 @@
 #include "render/OutlineShape.h"
 #include "render/Placement.h"
 
+#include <QSizeF>
 #include <QString>
+
 #include <vector>
 
 namespace vormica::catalogue {
@@ -52,9 +54,16 @@ public:
     // Skin raster size in pixels of the paper; 0 for a refused index.
     float PaperWidth(int caseIndex, int paperIndex) const;
     float PaperLength(int caseIndex, int paperIndex) const;
+    // The printed skin's width in mm on the paper; 0 where the catalogue gives
+    // none or no plausible one (the printer's printable width is used then).
+    double PaperPrintWidthMm(int caseIndex, int paperIndex) const;
+    // The sheet as it goes through the printer, in mm; empty where the
+    // catalogue gives none, or one the printed width does not fit on.
+    QSizeF PaperPageSizeMm(int caseIndex, int paperIndex) const;
     // angle from the first rotate, scale from the first scale, centre from the
     // first translate of the transformation.
-    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex, int transformationIndex) const;
+    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex,
+                                              int transformationIndex) const;
     // The coordinates of the first polygon of the case model's first polygon
     // list, x into u and y into v; empty when the model has none.
     std::vector<render::OutlinePoint> OutlinePoints(int caseIndex) const;

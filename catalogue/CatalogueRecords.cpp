@@ -162,6 +162,9 @@ void PaperSize::Read(const XmlDocument &doc, const QDomNode &element, ReadBudget
 {
     width = ParseNumber(Attribute(element, "width"));
     length = ParseNumber(Attribute(element, "length"));
+    printWidthMm = ParseNumber(Attribute(element, "printwidthmm"));
+    pageWidthMm = ParseNumber(Attribute(element, "pagewidthmm"));
+    pageHeightMm = ParseNumber(Attribute(element, "pageheightmm"));
     names.ReadFrom(doc, element, budget);
     transformations.ReadFrom(doc, element, budget);
 }

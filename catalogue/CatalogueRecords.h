@@ -6,6 +6,7 @@
 #include "catalogue/XmlList.h"
 
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::catalogue {
@@ -65,6 +66,11 @@ struct PaperSize {
     static constexpr const char *kTag = "paper";
     float width = 0.0f;  // skin raster width in pixels
     float length = 0.0f; // skin raster height in pixels
+    // The printed skin's width and the sheet it is printed on, in mm; 0 where
+    // the catalogue does not say.
+    float printWidthMm = 0.0f;
+    float pageWidthMm = 0.0f;
+    float pageHeightMm = 0.0f;
     NameList names;
     TransformationList transformations; // stored, not interpreted
     void Read(const XmlDocument &doc, const QDomNode &element, ReadBudget &budget);

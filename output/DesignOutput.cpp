@@ -31,6 +31,12 @@ QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue
     return document::ComposeSkinRaster(design, catalogue, centre, state.textShown);
 }
 
+OutputPaper PaperOf(const document::SkinDesign &design, const catalogue::Catalogue &catalogue)
+{
+    return OutputPaper{catalogue.PaperPrintWidthMm(design.caseIndex, design.paperIndex),
+                       catalogue.PaperPageSizeMm(design.caseIndex, design.paperIndex)};
+}
+
 QString MissingPictureReason(const document::SkinDesign &design)
 {
     if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
@@ -38,7 +44,8 @@ QString MissingPictureReason(const document::SkinDesign &design)
     return QString::fromLatin1(kUndecodedPicture);
 }
 
-QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors)
+QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
+                         OutputPaper *paper)
 {
     document::CVormicaDoc doc;
     const document::FileResult opened = doc.OnOpenDocument(designPath);
@@ -65,6 +72,8 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
     QImage raster = PrepareForOutput(doc, catalogue, kInitialCentre, state);
     if (raster.isNull())
         ReportProblem(errors, designPath, QString::fromLatin1(kNoPaper));
+    else if (paper)
+        *paper = PaperOf(doc, catalogue);
     return raster;
 }
 

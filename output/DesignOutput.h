@@ -3,6 +3,7 @@
 #include "render/WorldRect.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 namespace vormica::catalogue {
@@ -35,6 +36,14 @@ struct OutputState {
 QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue &catalogue,
                         render::WorldPoint centre, OutputState &state);
 
+// The paper a design is printed on, as the catalogue gives it: the printed
+// skin's width and the sheet's size in mm, 0 and empty where it says nothing.
+struct OutputPaper {
+    double skinWidthMm = 0.0;
+    QSizeF pageSizeMm;
+};
+OutputPaper PaperOf(const document::SkinDesign &design, const catalogue::Catalogue &catalogue);
+
 // Why the design's picture would be missing from its output: picture bytes
 // that give no picture. Empty when nothing would be missing.
 QString MissingPictureReason(const document::SkinDesign &design);
@@ -49,7 +58,9 @@ struct OutputOptions {
 // installed catalogue and prepares the skin raster. A null image when it
 // cannot be made, with the reason added to `errors` ("SUBJECT: MESSAGE", one
 // a line); a picture that cannot be decoded is one unless `options` skip it.
-QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors);
+// `paper`, when given, gets the design's paper.
+QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
+                         OutputPaper *paper = nullptr);
 
 // Adds "SUBJECT: MESSAGE" and a new line to `errors` when there is one.
 void ReportProblem(QString *errors, const QString &subject, const QString &message);

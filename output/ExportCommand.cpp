@@ -43,6 +43,19 @@ QPageLayout ExportPageLayout(QPageSize::PageSizeId pageSize)
                        QPageLayout::Millimeter);
 }
 
+QPageLayout PaperPageLayout(const OutputPaper &paper, const QLocale &locale)
+{
+    const QPageSize sheet = paper.pageSizeMm.isEmpty() ? QPageSize(PageSizeForLocale(locale))
+                                                       : QPageSize(paper.pageSizeMm, QPageSize::Millimeter,
+                                                                   QString(), QPageSize::ExactMatch);
+    const double sheetWidth = sheet.size(QPageSize::Millimeter).width();
+    const double margin = paper.skinWidthMm > 0.0 && paper.skinWidthMm <= sheetWidth
+                              ? (sheetWidth - paper.skinWidthMm) / 2.0
+                              : 0.0;
+    return QPageLayout(sheet, QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin),
+                       QPageLayout::Millimeter);
+}
+
 ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, QString *errors,
                           const OutputOptions &options)
 {
@@ -52,16 +65,16 @@ ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, 
         return ExportStatus::BadOutput;
     }
 
-    const QImage raster = LoadSkinForOutput(designPath, options, errors);
+    OutputPaper paper;
+    const QImage raster = LoadSkinForOutput(designPath, options, errors, &paper);
     if (raster.isNull())
         return ExportStatus::Failed;
 
     QString reason;
-    const bool written =
-        suffix == QLatin1String("png")
-            ? WritePng(raster, outputPath, &reason)
-            : WriteSkinPdf(raster, outputPath, ExportPageLayout(PageSizeForLocale(PaperLocale())),
-                           kPdfDotsPerInch, &reason);
+    const bool written = suffix == QLatin1String("png")
+                             ? WritePng(raster, outputPath, &reason)
+                             : WriteSkinPdf(raster, outputPath, PaperPageLayout(paper, PaperLocale()),
+                                            kPdfDotsPerInch, paper.skinWidthMm, &reason);
     if (!written) {
         if (errors)
             *errors += CannotWriteMessage(outputPath, reason) + QLatin1Char('\n');

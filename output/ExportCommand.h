@@ -32,12 +32,18 @@ QPageSize::PageSizeId PageSizeForLocale(const QLocale &locale);
 // The locale the paper size is taken from: LC_ALL, LC_PAPER or LANG.
 QLocale PaperLocale();
 
-// The resolution of an exported PDF page, that of a common printer: device
-// pixels, and so the 87-pixel top offset, are counted at it.
+// The resolution of an exported PDF page, that of a common printer: the
+// page's device pixels are counted at it.
 inline constexpr int kPdfDotsPerInch = 300;
 
 // The page of an exported PDF: `pageSize`, portrait, no margins, so the skin
 // spans the sheet's full width.
 QPageLayout ExportPageLayout(QPageSize::PageSizeId pageSize);
+
+// The page of a design's PDF: the paper's sheet (the locale's where the paper
+// gives none) with the margins a printer of that paper has, half the sheet's
+// width less the skin's on every side, so the PDF printed at 100 % puts the
+// skin where that printer would.
+QPageLayout PaperPageLayout(const OutputPaper &paper, const QLocale &locale);
 
 } // namespace vormica::output

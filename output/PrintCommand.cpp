@@ -18,15 +18,17 @@ constexpr char kNotPrinted[] = "the design could not be printed";
 ExportStatus PrintDesign(const QString &designPath, const QString &printerName, QString *errors,
                          const OutputOptions &options)
 {
-    const QImage raster = LoadSkinForOutput(designPath, options, errors);
+    OutputPaper paper;
+    const QImage raster = LoadSkinForOutput(designPath, options, errors, &paper);
     if (raster.isNull())
         return ExportStatus::Failed;
 
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        // A PDF printer loaded with the design's paper.
         QString reason;
-        if (!WriteSkinPdf(raster, printerName, printer.pageLayout(), printer.resolution(), &reason)) {
+        if (!WriteSkinPdf(raster, printerName, PaperPageLayout(paper, PaperLocale()), printer.resolution(),
+                          paper.skinWidthMm, &reason)) {
             if (errors)
                 *errors += CannotWriteMessage(printerName, reason) + QLatin1Char('\n');
             return ExportStatus::Failed;
@@ -42,7 +44,7 @@ ExportStatus PrintDesign(const QString &designPath, const QString &printerName, 
         return ExportStatus::Failed;
     }
     printer.setPrinterName(chosen.printerName());
-    if (!PrintSkinPage(printer, raster)) {
+    if (!PrintSkinPage(printer, raster, paper.skinWidthMm)) {
         ReportProblem(errors, QFileInfo(designPath).fileName(), QString::fromLatin1(kNotPrinted));
         return ExportStatus::Failed;
     }

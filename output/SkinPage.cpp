@@ -3,7 +3,6 @@
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 #include "output/AtomicFile.h"
-#include "render/SkinCompositor.h"
 
 #include <QIODevice>
 #include <QPainter>
@@ -15,6 +14,7 @@ namespace vormica::output {
 namespace {
 
 constexpr char kCreator[] = "Brevant Duzev";
+constexpr double kMmPerInch = 25.4;
 
 QString PrintDocumentName()
 {
@@ -23,17 +23,27 @@ QString PrintDocumentName()
 
 } // namespace
 
-QRect SkinRectOnPage(const render::PageGeometry &page)
+QRectF SkinRectOnPage(const render::PageGeometry &page)
 {
-    return render::PrintPageRect(page.paintRect.width());
+    const double pixelsPerMm = page.dotsPerInch / kMmPerInch;
+    const double width =
+        page.skinWidthMm > 0.0 ? page.skinWidthMm * pixelsPerMm : double(page.paintRect.width());
+    return QRectF(page.paintRect.left(), page.paintRect.top() + kSkinTopMm * pixelsPerMm, width,
+                  width * kSkinHeightPerWidth);
 }
 
 void DrawSkinPage(QPainter &painter, const QImage &skinRaster, const render::PageGeometry &page)
 {
-    render::PrintRaster(painter, skinRaster, SkinRectOnPage(page));
+    const QRectF onPage = SkinRectOnPage(page);
+    if (skinRaster.isNull() || onPage.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(onPage, skinRaster);
+    painter.restore();
 }
 
-bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster)
+bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster, double skinWidthMm)
 {
     printer.setDocName(PrintDocumentName());
     printer.setCreator(QString::fromLatin1(kCreator));
@@ -41,7 +51,9 @@ bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    DrawSkinPage(painter, skinRaster, render::PageGeometryOf(printer));
+    render::PageGeometry page = render::PageGeometryOf(printer);
+    page.skinWidthMm = skinWidthMm;
+    DrawSkinPage(painter, skinRaster, page);
     if (printer.printerState() == QPrinter::Error) {
         printer.abort();
         painter.end();
@@ -51,7 +63,7 @@ bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster)
 }
 
 bool WriteSkinPdf(const QImage &skinRaster, const QString &path, const QPageLayout &layout, int dotsPerInch,
-                  QString *reason)
+                  double skinWidthMm, QString *reason)
 {
     return WriteFileAtomically(
         path,
@@ -64,7 +76,9 @@ bool WriteSkinPdf(const QImage &skinRaster, const QString &path, const QPageLayo
             QPainter painter;
             if (!painter.begin(&writer))
                 return false;
-            DrawSkinPage(painter, skinRaster, render::PageGeometryOf(writer));
+            render::PageGeometry page = render::PageGeometryOf(writer);
+            page.skinWidthMm = skinWidthMm;
+            DrawSkinPage(painter, skinRaster, page);
             return painter.end();
         },
         reason);

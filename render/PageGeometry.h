@@ -14,6 +14,8 @@ struct PageGeometry {
     QRect paintRect;
     QRect paperRect;
     int dotsPerInch = 0;
+    // The printed skin's width in mm the paper asks for; 0: the printable width.
+    double skinWidthMm = 0.0;
 };
 
 // The geometry of the page `device` prints on now.

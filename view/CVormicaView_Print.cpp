@@ -2,12 +2,23 @@
 
 #include "dialogs/DialogSeam.h"
 #include "dialogs/PrinterSeam.h"
+#include "document/CVormicaDoc.h"
+#include "output/DesignOutput.h"
 #include "output/SkinPage.h"
 
 #include <QPainter>
 #include <QPrinter>
 
 namespace vormica::view {
+
+namespace {
+
+double SkinWidthMm(const document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue)
+{
+    return doc && catalogue ? output::PaperOf(*doc, *catalogue).skinWidthMm : 0.0;
+}
+
+} // namespace
 
 void CVormicaView::OnFilePrint()
 {
@@ -26,7 +37,7 @@ void CVormicaView::OnFilePrint()
         return;
     case dialogs::PrinterSeam::Choice::Printer:
         if (skinRasterValid)
-            output::PrintSkinPage(printer, skinRaster);
+            output::PrintSkinPage(printer, skinRaster, SkinWidthMm(document_, catalogue_));
         return;
     }
 }
@@ -38,8 +49,11 @@ void CVormicaView::OnFilePrintPreview()
     if (!skinRasterValid)
         PrepareOffscreen();
     services.printers->ShowPreview(this, [this](QPainter &painter, const render::PageGeometry &page) {
-        if (skinRasterValid)
-            output::DrawSkinPage(painter, skinRaster, page);
+        if (!skinRasterValid)
+            return;
+        render::PageGeometry onPaper = page;
+        onPaper.skinWidthMm = SkinWidthMm(document_, catalogue_);
+        output::DrawSkinPage(painter, skinRaster, onPaper);
     });
 }
 

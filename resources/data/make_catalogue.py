@@ -29,9 +29,10 @@ LANG = {'cs': 0x0405, 'da': 0x0406, 'de': 0x0407, 'el': 0x0408, 'en': 0x0409, 'e
 
 # ---------------------------------------------------------------- papers --
 # printwidth: the printable width in mm the paper assumes (page width less the
-# usual printer margins); the page is printed in the orientation named.
+# usual printer margins); page: the sheet's width and height in mm as it goes
+# through the printer, in the orientation named.
 PAPERS = {
-    'letter': dict(printwidth=203.2, names=dict(  # 8.5 in less 2 x 0.25 in
+    'letter': dict(printwidth=203.2, page=(215.9, 279.4), names=dict(  # 8.5 in less 2 x 0.25 in
         en='US Letter (8.5 × 11 in)', de='US Letter (8,5 × 11 Zoll)', fr='Lettre US (8,5 × 11 po)',
         es='Carta EE. UU. (8,5 × 11 in)', it='Lettera USA (8,5 × 11 pollici)',
         nl='US Letter (8,5 × 11 inch)', pt='Carta EUA (8,5 × 11 pol.)', cs='US Letter (8,5 × 11 palců)',
@@ -40,13 +41,13 @@ PAPERS = {
         nb='US Letter (8,5 × 11 tommer)', pl='US Letter (8,5 × 11 cala)',
         ru='US Letter (8,5 × 11 дюймов)', sv='US Letter (8,5 × 11 tum)', ja='USレター (8.5 × 11 インチ)',
         ko='US 레터 (8.5 × 11인치)', zh='美国信纸 (8.5 × 11 英寸)', tw='美國信紙 (8.5 × 11 英吋)')),
-    'a4': dict(printwidth=201.6, names=dict(  # 210 mm less 2 x 4.2 mm
+    'a4': dict(printwidth=201.6, page=(210.0, 297.0), names=dict(  # 210 mm less 2 x 4.2 mm
         en='A4 (210 × 297 mm)', de='A4 (210 × 297 mm)', fr='A4 (210 × 297 mm)', es='A4 (210 × 297 mm)',
         it='A4 (210 × 297 mm)', nl='A4 (210 × 297 mm)', pt='A4 (210 × 297 mm)', cs='A4 (210 × 297 mm)',
         da='A4 (210 × 297 mm)', el='A4 (210 × 297 χιλ.)', fi='A4 (210 × 297 mm)', hu='A4 (210 × 297 mm)',
         nb='A4 (210 × 297 mm)', pl='A4 (210 × 297 mm)', ru='A4 (210 × 297 мм)', sv='A4 (210 × 297 mm)',
         ja='A4 (210 × 297 mm)', ko='A4 (210 × 297mm)', zh='A4 (210 × 297 毫米)', tw='A4 (210 × 297 公釐)')),
-    'vinyl': dict(printwidth=200.0, names=dict(  # 210 mm less 2 x 5 mm
+    'vinyl': dict(printwidth=200.0, page=(210.0, 297.0), names=dict(  # 210 mm less 2 x 5 mm
         en='Vinyl sticker sheet, A4', de='Vinyl-Klebefolie, A4', fr='Feuille vinyle adhésive, A4',
         es='Hoja de vinilo adhesivo, A4', it='Foglio di vinile adesivo, A4', nl='Vinyl stickervel, A4',
         pt='Folha de vinil autocolante, A4', cs='Samolepicí vinylová fólie, A4',
@@ -55,7 +56,7 @@ PAPERS = {
         pl='Arkusz samoprzylepnej folii winylowej, A4', ru='Самоклеящаяся виниловая плёнка, A4',
         sv='Självhäftande vinylark, A4', ja='ビニールステッカー用紙 A4', ko='비닐 스티커 용지 A4',
         zh='乙烯基贴纸 A4', tw='乙烯基貼紙 A4')),
-    'photo13': dict(printwidth=172.0, names=dict(  # 178 mm, landscape, less 2 x 3 mm
+    'photo13': dict(printwidth=172.0, page=(178.0, 127.0), names=dict(  # 178 mm, landscape, less 2 x 3 mm
         en='Photo paper 13 × 18 cm, landscape', de='Fotopapier 13 × 18 cm, quer',
         fr='Papier photo 13 × 18 cm, paysage', es='Papel fotográfico 13 × 18 cm, horizontal',
         it='Carta fotografica 13 × 18 cm, orizzontale', nl='Fotopapier 13 × 18 cm, liggend',
@@ -66,7 +67,7 @@ PAPERS = {
         ru='Фотобумага 13 × 18 см, альбомная', sv='Fotopapper 13 × 18 cm, liggande',
         ja='写真用紙 13 × 18 cm 横', ko='사진 용지 13 × 18cm 가로', zh='相纸 13 × 18 厘米 横向',
         tw='相紙 13 × 18 公分 橫向')),
-    'photo10': dict(printwidth=146.0, names=dict(  # 152 mm, landscape, less 2 x 3 mm
+    'photo10': dict(printwidth=146.0, page=(152.0, 102.0), names=dict(  # 152 mm, landscape, less 2 x 3 mm
         en='Photo paper 10 × 15 cm, landscape', de='Fotopapier 10 × 15 cm, quer',
         fr='Papier photo 10 × 15 cm, paysage', es='Papel fotográfico 10 × 15 cm, horizontal',
         it='Carta fotografica 10 × 15 cm, orizzontale', nl='Fotopapier 10 × 15 cm, liggend',
@@ -415,7 +416,8 @@ def build():
         for key in model['papers']:
             paper = PAPERS[key]
             pw, pl = paper_pixels(paper['printwidth'], k)
-            out.append(f'      <paper width="{pw}" length="{pl}" printwidthmm="{num(paper["printwidth"], 1)}">')
+            out.append(f'      <paper width="{pw}" length="{pl}" printwidthmm="{num(paper["printwidth"], 1)}"'
+                       f' pagewidthmm="{num(paper["page"][0], 1)}" pageheightmm="{num(paper["page"][1], 1)}">')
             out += names_xml(paper['names'], '        ')
             out.append('      </paper>')
         out.append('    </paperlist>')

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -242,7 +243,7 @@ void TestExport::pdfPageGeometry()
     raster.fill(QColor(0, 0, 0));
     const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
     QVERIFY(output::WriteSkinPdf(raster, pdf, output::ExportPageLayout(QPageSize::PageSizeId(pageSize)),
-                                 output::kPdfDotsPerInch));
+                                 output::kPdfDotsPerInch, 0.0));
     const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
@@ -251,10 +252,12 @@ void TestExport::pdfPageGeometry()
     const QRect ink = InkBounds(page);
     const int width = pagePixels.width();
     const int height = int(width * 0.566176 + 0.5);
-    // Full printable width, 87 device pixels from the top, 0.566176 of the width high.
+    const int top = int(output::kSkinTopMm / 25.4 * output::kPdfDotsPerInch + 0.5);
+    // Without a width from the paper: the full printable width, 3.68 mm from
+    // the top, 0.566176 of the width high.
     QVERIFY2(std::abs(ink.left() - 0) <= 1, qPrintable(QString::number(ink.left())));
     QVERIFY2(std::abs(ink.right() - (width - 1)) <= 1, qPrintable(QString::number(ink.right())));
-    QVERIFY2(std::abs(ink.top() - 87) <= 1, qPrintable(QString::number(ink.top())));
+    QVERIFY2(std::abs(ink.top() - top) <= 1, qPrintable(QString::number(ink.top())));
     QVERIFY2(std::abs(ink.height() - height) <= 2, qPrintable(QString::number(ink.height())));
 }
 
@@ -265,10 +268,12 @@ void TestExport::pdfOfADesign()
     const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
-    // The tests run under the C locale: letter.
+    // The tests run under the C locale, and the test catalogue's paper gives
+    // no sheet: letter.
     QCOMPARE(page.size(), QSize(2550, 3300));
-    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87).
-    const QString mismatch = KnownSkinMismatch(page, QRectF(0, 87, 2550, 1444));
+    // Nor a printed width: the 400 × 200 raster is stretched to the whole
+    // 2550 pixels' width, 1443.75 high, 3.68 mm (43.46 pixels) from the top.
+    const QString mismatch = KnownSkinMismatch(page, QRectF(0, 43.46, 2550, 1443.75));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -384,9 +389,12 @@ void TestExport::printToAPdfFile()
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
 
+    // A PDF printer loaded with the design's paper.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const render::PageGeometry geometry = render::PageGeometryOf(printer);
+    QPdfWriter writer(dir_.filePath(QStringLiteral("unused.pdf")));
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(output::PaperPageLayout({}, QLocale::c()));
+    const render::PageGeometry geometry = render::PageGeometryOf(writer);
     const double scale = double(dpi) / geometry.dotsPerInch;
     const QRectF onPaper = QRectF(output::SkinRectOnPage(geometry)).translated(-geometry.paperRect.topLeft());
     const QString mismatch =
