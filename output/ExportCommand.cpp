@@ -8,10 +8,13 @@
 #include <QImageWriter>
 #include <QMarginsF>
 
+#include <cmath>
+
 namespace vormica::output {
 
 namespace {
 
+constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr char kBadOutput[] = "The output file must end in .png or .pdf.";
 
 bool WritePng(const QImage &raster, const QString &path, QString *reason)
@@ -52,8 +55,11 @@ QPageLayout PaperPageLayout(const OutputPaper &paper, const QLocale &locale)
     const double margin = paper.skinWidthMm > 0.0 && paper.skinWidthMm <= sheetWidth
                               ? (sheetWidth - paper.skinWidthMm) / 2.0
                               : 0.0;
-    return QPageLayout(sheet, QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin),
-                       QPageLayout::Millimeter);
+    // The PDF writer keeps margins in whole points: say them so, so that the
+    // layout is the page written.
+    const double points = std::round(margin * kPointsPerMm);
+    return QPageLayout(sheet, QPageLayout::Portrait, QMarginsF(points, points, points, points),
+                       QPageLayout::Point);
 }
 
 ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, QString *errors,

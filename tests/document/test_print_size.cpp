@@ -33,11 +33,10 @@ QImage RenderPdfCrop(const QString &pdf, int dpi, const QRectF &crop)
                        QPoint(int(crop.right() * pixelsPerMm), int(crop.bottom() * pixelsPerMm)));
     const QString base = pdf + QStringLiteral(".crop");
     QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                   QStringLiteral("-x"), QString::number(pixels.x()),
-                   QStringLiteral("-y"), QString::number(pixels.y()), QStringLiteral("-W"),
-                   QString::number(pixels.width()), QStringLiteral("-H"), QString::number(pixels.height()),
-                   QStringLiteral("-singlefile"), pdf, base});
+    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-x"),
+                   QString::number(pixels.x()), QStringLiteral("-y"), QString::number(pixels.y()),
+                   QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
+                   QString::number(pixels.height()), QStringLiteral("-singlefile"), pdf, base});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
     return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
@@ -68,9 +67,9 @@ double ProductAttribute(const catalogue::Catalogue &catalogue, int caseIndex, co
     return catalogue::XmlDocument::GetAttributeText(product, QLatin1String(name)).toDouble();
 }
 
-// The outline's extent in pixels from the middle of its edge on one side to
-// the middle on the other, across (`across`) or down: the printed edge is
-// centred on the case's line, so the dark extent less the edge's width.
+// The outline's extent in pixels across (`across`) or down: the case's line
+// is the inner border of the printed edge, which lies outside it, so the dark
+// extent less the edge's width on both sides.
 double OutlineExtent(const QImage &grey, bool across)
 {
     const int lines = across ? grey.height() : grey.width();
@@ -106,7 +105,7 @@ double OutlineExtent(const QImage &grey, bool across)
     }
     if (last < 0)
         return 0.0;
-    return (last + 1 - lastRun / 2.0) - (first + firstRun / 2.0);
+    return double(last + 1 - lastRun) - double(first + firstRun);
 }
 
 } // namespace
@@ -172,10 +171,13 @@ void TestPrintSize::pageOfEachPaper()
     QVERIFY(std::abs(page.width() * mmPerPixel - sheetMm.width()) <= 2 * mmPerPixel);
     const QRect ink = DarkBounds(page);
     const double width = skinWidthMm > 0 ? skinWidthMm : sheetMm.width();
-    const double tolerance = 1.5 * mmPerPixel;
-    QVERIFY2(std::abs(ink.left() * mmPerPixel - marginMm) <= tolerance,
+    // A partly covered pixel on each side.
+    const double tolerance = 2 * mmPerPixel;
+    // The margins are whole points.
+    const double placeTolerance = tolerance + 0.5 * kMmPerInch / 72.0;
+    QVERIFY2(std::abs(ink.left() * mmPerPixel - marginMm) <= placeTolerance,
              qPrintable(QString::number(ink.left())));
-    QVERIFY2(std::abs(ink.top() * mmPerPixel - (marginMm + output::kSkinTopMm)) <= tolerance,
+    QVERIFY2(std::abs(ink.top() * mmPerPixel - (marginMm + output::kSkinTopMm)) <= placeTolerance,
              qPrintable(QString::number(ink.top())));
     QVERIFY2(std::abs(ink.width() * mmPerPixel - width) <= tolerance,
              qPrintable(QString::number(ink.width())));
@@ -191,8 +193,8 @@ void TestPrintSize::shippedModelsPrintAtRealSize_data()
     for (int c = 0; c < catalogue_.CaseCount(); ++c) {
         for (int p = 0; p < catalogue_.PaperCount(c); ++p) {
             // The first model's pages at a printer's full 600 dpi; the others
-            // at 150, with the tolerance grown by the coarser pixel.
-            const int dpi = c == 0 ? 600 : 150;
+            // at 300, with the tolerance grown by the coarser pixel.
+            const int dpi = c == 0 ? 600 : 300;
             QTest::addRow("%s on %s", qPrintable(catalogue_.CaseName(c, 0x0409)),
                           qPrintable(catalogue_.PaperName(c, p, 0x0409)))
                 << c << p << dpi;
@@ -230,7 +232,10 @@ void TestPrintSize::shippedModelsPrintAtRealSize()
     const double height = OutlineExtent(crop, false) * mmPerPixel;
     const double realWidth = ProductAttribute(catalogue_, caseIndex, "widthmm");
     const double realHeight = ProductAttribute(catalogue_, caseIndex, "heightmm");
-    const double tolerance = 0.3 + (dpi < 600 ? mmPerPixel : 0.0);
+    // The page is stretched from the skin raster, whose outline lies on its
+    // own pixels: one of them more.
+    const double rasterPixelMm = paper.skinWidthMm / raster.width();
+    const double tolerance = 0.3 + rasterPixelMm + (dpi < 600 ? mmPerPixel : 0.0);
     QVERIFY2(std::abs(width - realWidth) <= tolerance,
              qPrintable(QStringLiteral("width %1 mm, case %2 mm").arg(width).arg(realWidth)));
     QVERIFY2(std::abs(height - realHeight) <= tolerance,
