@@ -39,6 +39,9 @@ void DrawSkinPage(QPainter &painter, const QImage &skinRaster, const render::Pag
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A PDF would keep the picture as a JPEG otherwise: blocks, and flat
+    // colours that are not the design's.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.drawImage(onPage, skinRaster);
     painter.restore();
 }

@@ -117,6 +117,7 @@ private slots:
     void initTestCase();
     void pageOfEachPaper_data();
     void pageOfEachPaper();
+    void flatColourReadsBackExactly();
     void shippedModelsPrintAtRealSize_data();
     void shippedModelsPrintAtRealSize();
 
@@ -183,6 +184,45 @@ void TestPrintSize::pageOfEachPaper()
              qPrintable(QString::number(ink.width())));
     QVERIFY2(std::abs(ink.height() * mmPerPixel - width * output::kSkinHeightPerWidth) <= tolerance,
              qPrintable(QString::number(ink.height())));
+}
+
+// The PDF keeps the skin lossless: a flat colour comes back from the
+// rendered page exactly.
+void TestPrintSize::flatColourReadsBackExactly()
+{
+    const QRgb colour = qRgb(37, 142, 201);
+    QImage raster(1017, 576, QImage::Format_RGB32);
+    raster.fill(colour);
+    const QString pdf = dir_.filePath(QStringLiteral("flat.pdf"));
+    const double widthMm = 203.2;
+    const QPageLayout layout = output::PaperPageLayout({widthMm, QSizeF(215.9, 279.4)}, QLocale::c());
+    QVERIFY(output::WriteSkinPdf(raster, pdf, layout, output::kPdfDotsPerInch, widthMm));
+    const double margin = layout.margins(QPageLayout::Millimeter).left();
+    // Well inside the skin, away from its smoothed border.
+    const QRectF middle(margin + 50, margin + 40, 40, 20);
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const int dpi = 100;
+    const double pixelsPerMm = dpi / kMmPerInch;
+    const QString base = pdf + QStringLiteral(".colour");
+    QProcess p;
+    p.start(tool,
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
+             QString::number(int(middle.left() * pixelsPerMm)), QStringLiteral("-y"),
+             QString::number(int(middle.top() * pixelsPerMm)), QStringLiteral("-W"),
+             QString::number(int(middle.width() * pixelsPerMm)), QStringLiteral("-H"),
+             QString::number(int(middle.height() * pixelsPerMm)), QStringLiteral("-singlefile"), pdf, base});
+    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+    const QImage page = QImage(base + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != colour)
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(page.pixel(x, y), 0, 16)));
+        }
+    }
 }
 
 void TestPrintSize::shippedModelsPrintAtRealSize_data()
