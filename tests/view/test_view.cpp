@@ -1,11 +1,11 @@
 #include "app/CommandTable.h"
 #include "base/CommandIds.h"
 #include "dialogs/PrinterSeam.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "output/SkinPage.h"
 #include "render/ColorRef.h"
 #include "render/SkinCompositor.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "view/CVormicaView.h"
 
 #include <QApplication>
@@ -346,8 +346,8 @@ void TestView::missingCatalogue()
     QApplication::processEvents();
     // No wizard without case models to choose from.
     QCOMPARE(f.newDocumentRuns, 0);
-    for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint, cmd::kPrintPreview,
-                   cmd::kDefaultPosition})
+    for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint,
+                   cmd::kPrintPreview, cmd::kDefaultPosition})
         QVERIFY2(!f.State(id).enabled, qPrintable(QString::number(id)));
     for (int id : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom, cmd::kPreviewSkin, cmd::kBackgroundColor})
         QVERIFY2(f.State(id).enabled, qPrintable(QString::number(id)));
@@ -458,8 +458,11 @@ void TestView::printPageGeometry()
     QImage page(printableWidth + 20, 87 + height + 20, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    output::DrawSkinPage(painter, raster,
-                         render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000)});
+    // At 600 dpi, where the 3.68 mm above the skin are 87 device pixels; no
+    // width from the paper: the printable width.
+    output::DrawSkinPage(
+        painter, raster,
+        render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000), .dotsPerInch = 600});
     painter.end();
     const QRgb blue = qRgb(0, 0, 255);
     auto isBlue = [&](int x, int y) { return page.pixel(x, y) == blue; };
