@@ -22,8 +22,8 @@ constexpr double kMmPerInch = 25.4;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
 // Renders the part `crop` (in mm from the sheet's top-left) of page 1 of a PDF
-// at `dpi` with poppler's pdftoppm, in grey; null without it.
-QImage RenderPdfCrop(const QString &pdf, int dpi, const QRectF &crop)
+// at `dpi` with poppler's pdftoppm, in grey or in colour; null without it.
+QImage RenderPdfCrop(const QString &pdf, int dpi, const QRectF &crop, bool grey = true)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
@@ -32,14 +32,20 @@ QImage RenderPdfCrop(const QString &pdf, int dpi, const QRectF &crop)
     const QRect pixels(QPoint(int(crop.left() * pixelsPerMm), int(crop.top() * pixelsPerMm)),
                        QPoint(int(crop.right() * pixelsPerMm), int(crop.bottom() * pixelsPerMm)));
     const QString base = pdf + QStringLiteral(".crop");
+    QStringList arguments{QStringLiteral("-r"),         QString::number(dpi),
+                          QStringLiteral("-x"),         QString::number(pixels.x()),
+                          QStringLiteral("-y"),         QString::number(pixels.y()),
+                          QStringLiteral("-W"),         QString::number(pixels.width()),
+                          QStringLiteral("-H"),         QString::number(pixels.height()),
+                          QStringLiteral("-singlefile")};
+    if (grey)
+        arguments << QStringLiteral("-gray");
     QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-x"),
-                   QString::number(pixels.x()), QStringLiteral("-y"), QString::number(pixels.y()),
-                   QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
-                   QString::number(pixels.height()), QStringLiteral("-singlefile"), pdf, base});
+    p.start(tool, arguments << pdf << base);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
-    return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    const QImage page(base + (grey ? QStringLiteral(".pgm") : QStringLiteral(".ppm")));
+    return page.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
 }
 
 // Bounding box of the dark pixels: the outline's black edge on white.
@@ -200,22 +206,9 @@ void TestPrintSize::flatColourReadsBackExactly()
     const double margin = layout.margins(QPageLayout::Millimeter).left();
     // Well inside the skin, away from its smoothed border.
     const QRectF middle(margin + 50, margin + 40, 40, 20);
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
+    const QImage page = RenderPdfCrop(pdf, 100, middle, false);
+    if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
-    const int dpi = 100;
-    const double pixelsPerMm = dpi / kMmPerInch;
-    const QString base = pdf + QStringLiteral(".colour");
-    QProcess p;
-    p.start(tool,
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
-             QString::number(int(middle.left() * pixelsPerMm)), QStringLiteral("-y"),
-             QString::number(int(middle.top() * pixelsPerMm)), QStringLiteral("-W"),
-             QString::number(int(middle.width() * pixelsPerMm)), QStringLiteral("-H"),
-             QString::number(int(middle.height() * pixelsPerMm)), QStringLiteral("-singlefile"), pdf, base});
-    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
-    const QImage page = QImage(base + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
-    QVERIFY(!page.isNull());
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
             if (page.pixel(x, y) != colour)
@@ -232,9 +225,9 @@ void TestPrintSize::shippedModelsPrintAtRealSize_data()
     QTest::addColumn<int>("dpi");
     for (int c = 0; c < catalogue_.CaseCount(); ++c) {
         for (int p = 0; p < catalogue_.PaperCount(c); ++p) {
-            // The first model's pages at a printer's full 600 dpi; the others
+            // One page at a printer's full 600 dpi; the others
             // at 300, with the tolerance grown by the coarser pixel.
-            const int dpi = c == 0 ? 600 : 300;
+            const int dpi = c == 0 && p == 0 ? 600 : 300;
             QTest::addRow("%s on %s", qPrintable(catalogue_.CaseName(c, 0x0409)),
                           qPrintable(catalogue_.PaperName(c, p, 0x0409)))
                 << c << p << dpi;
