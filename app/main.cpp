@@ -1,5 +1,6 @@
 #include "app/CVormicaApp.h"
 #include "base/CommandLine.h"
+#include "output/CaseModelCommand.h"
 #include "output/OutputCommand.h"
 
 #include <QApplication>
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
         commandLine.action == CommandLine::Action::Print ||
         commandLine.action == CommandLine::Action::PrintTo)
         return vormica::output::RunOutputCommand(argc, argv, commandLine);
+    if (commandLine.action == CommandLine::Action::AddCaseModel ||
+        commandLine.action == CommandLine::Action::ListCaseModels)
+        return vormica::output::RunCaseModelCommand(argc, argv, commandLine);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;

@@ -433,7 +433,7 @@ SpecProblem CaseModelGenerator::Check(const CaseModelSpec &spec)
     // The widest paper must hold the outline box.
     const double mmPerUnit = OutlineBoxMm(spec.widthMm, spec.heightMm, kFill).width() / kBoxW;
     if (!PaperPixels(ShippedPapers().front().printWidthMm, mmPerUnit))
-        return Problem(spec.widthMm / spec.heightMm >= kBoxW / kBoxH ? F::Width : F::Height, R::SizeTooLarge);
+        return Problem(spec.widthMm / spec.heightMm >= kBoxW / kBoxH ? F::Width : F::Height, R::NoPaperHolds);
 
     for (const QPointF &p : spec.tracedOutlineMm) {
         // A traced outline spans the case's size from its top-left corner.

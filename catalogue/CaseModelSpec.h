@@ -45,6 +45,7 @@ struct SpecProblem {
         SizeNotANumber,
         SizeNotPositive,
         SizeTooLarge,
+        NoPaperHolds,
         RadiusTooLarge,
         RadiusNegative,
         CutOutOutside,

@@ -14,6 +14,7 @@ PACKAGES=(
   poppler-utils
   desktop-file-utils appstream
   fp-utils
+  libpotrace-dev
 )
 # The picture decoders: security fixes arrive as package updates.
 IMAGE_LIBS=(libpng16-16 libjpeg62-turbo)

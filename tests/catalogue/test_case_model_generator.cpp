@@ -239,9 +239,9 @@ void TestCaseModelGenerator::refusesWhatMakesNoCase_data()
     QTest::newRow("width not a number") << Phone(nan, 72) << int(F::Width) << int(R::SizeNotANumber);
     QTest::newRow("width infinite") << Phone(INFINITY, 72) << int(F::Width) << int(R::SizeNotANumber);
     QTest::newRow("over 500 mm") << Phone(501, 72) << int(F::Width) << int(R::SizeTooLarge);
-    QTest::newRow("wider than any paper") << Phone(190, 72) << int(F::Width) << int(R::SizeTooLarge);
+    QTest::newRow("wider than any paper") << Phone(190, 72) << int(F::Width) << int(R::NoPaperHolds);
     QTest::newRow("upright, taller than any paper")
-        << Phone(62, 130) << int(F::Height) << int(R::SizeTooLarge);
+        << Phone(62, 130) << int(F::Height) << int(R::NoPaperHolds);
     QTest::newRow("radius over half a side")
         << Phone(150, 72, 36.5) << int(F::CornerRadius) << int(R::RadiusTooLarge);
     QTest::newRow("radius negative") << Phone(150, 72, -1) << int(F::CornerRadius) << int(R::RadiusNegative);
