@@ -123,7 +123,6 @@ inline constexpr int kReasonCutOutsOverlap = 33032; // "%1": the cut-out's numbe
 inline constexpr int kReasonCutOutNoSize = 33033;   // "%1": the cut-out's number
 inline constexpr int kReasonTooManyPoints = 33034;
 inline constexpr int kReasonOutlineDegenerate = 33035;
-inline constexpr int kOutlineWidthPrompt = 33036;
 inline constexpr int kOutlineNotSvg = 33037;        // "%1": the file
 inline constexpr int kOutlineNoClosedShape = 33038; // "%1": the file
 inline constexpr int kOutlineDegenerate = 33039;    // "%1": the file
