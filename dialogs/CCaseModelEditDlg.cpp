@@ -103,8 +103,11 @@ CCaseModelEditDlg::CCaseModelEditDlg(QWidget *parent) : QDialog(parent)
     cutOuts_ = new QTableWidget(0, kColumnCount, this);
     cutOuts_->setHorizontalHeaderLabels(base::LoadLocalizedString(str::kCutOutColumns).split(u'|'));
     cutOuts_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cutOuts_->horizontalHeader()->setSectionResizeMode(kShape, QHeaderView::Stretch);
     cutOuts_->verticalHeader()->setVisible(true);
     cutOuts_->setMinimumHeight(110);
+    // Room for every column without scrolling sideways.
+    cutOuts_->setMinimumWidth(cutOuts_->fontMetrics().horizontalAdvance(u'0') * 80);
     auto *addCircle = new QPushButton(base::LoadLocalizedString(str::kCaseModelAddCircle), this);
     auto *addRect = new QPushButton(base::LoadLocalizedString(str::kCaseModelAddRoundedRect), this);
     auto *remove = new QPushButton(base::LoadLocalizedString(str::kCaseModelRemoveCutOut), this);

@@ -54,7 +54,7 @@ CCaseModelsDlg::CCaseModelsDlg(const catalogue::Catalogue &catalogue, QString us
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(close);
-    resize(560, 380);
+    setMinimumSize(560, 340);
 
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(new_, &QPushButton::clicked, this, &CCaseModelsDlg::OnNew);

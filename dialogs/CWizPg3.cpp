@@ -18,7 +18,8 @@ CWizPg3::CWizPg3(QWidget *parent)
     : QWizardPage(parent), font_(render::ToQFont(fontDescription_)), fontPrompt_(&CTextFontDlg::Prompt)
 {
     controls_ = new CTextTagControls(
-        {base::str::kAddTextTag, base::str::kWizardText, base::str::kWizardFont, base::str::kWizardSample}, this);
+        {base::str::kAddTextTag, base::str::kWizardText, base::str::kWizardFont, base::str::kWizardSample},
+        this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(MakeDevicePicture(this), 0, Qt::AlignTop);
     layout->addSpacing(8);
