@@ -28,17 +28,6 @@ double ArcStep(double r)
     return Degrees(r >= 20 ? 9 : r >= 8 ? 15 : r >= 3 ? 22.5 : 45);
 }
 
-double SignedArea(const std::vector<QPointF> &ring)
-{
-    double area = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const QPointF &a = ring[i];
-        const QPointF &b = ring[(i + 1) % ring.size()];
-        area += a.x() * b.y() - b.x() * a.y();
-    }
-    return area / 2;
-}
-
 bool Finite(double v)
 {
     return std::isfinite(v);
@@ -101,7 +90,7 @@ void Densify(std::vector<QPointF> &ring, size_t count)
 // against the polygon's direction, so the winding fill leaves it empty.
 bool Bridge(std::vector<QPointF> &polygon, std::vector<QPointF> hole)
 {
-    if ((SignedArea(polygon) > 0) == (SignedArea(hole) > 0))
+    if ((CaseModelGenerator::SignedArea(polygon) > 0) == (CaseModelGenerator::SignedArea(hole) > 0))
         std::reverse(hole.begin(), hole.end());
     const auto top = std::min_element(hole.begin(), hole.end(), [](const QPointF &a, const QPointF &b) {
         return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
@@ -180,6 +169,17 @@ double Round(double v, int places)
 }
 
 } // namespace
+
+double CaseModelGenerator::SignedArea(const std::vector<QPointF> &ring)
+{
+    double area = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const QPointF &a = ring[i];
+        const QPointF &b = ring[(i + 1) % ring.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area / 2;
+}
 
 const std::vector<qint32> &CaseModelGenerator::Languages()
 {

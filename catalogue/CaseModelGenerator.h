@@ -89,6 +89,10 @@ public:
     static std::vector<QPointF> OutlineMm(const CaseModelSpec &spec);
     static std::optional<GeneratedModel> Generate(const CaseModelSpec &spec);
 
+    // The signed area of a closed ring, positive when it turns clockwise on a
+    // page whose y runs down.
+    static double SignedArea(const std::vector<QPointF> &ring);
+
     // The decimal text the catalogue writes: at most `places` decimals, no
     // trailing zeros, "0" for negative zero.
     static QString Number(double value, int places);

@@ -1,5 +1,7 @@
 #include "catalogue/OutlineTracer.h"
 
+#include "catalogue/CaseModelGenerator.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPolygonF>
@@ -37,17 +39,6 @@ struct PotraceParams {
 struct PotraceState {
     void operator()(potrace_state_t *s) const { potrace_state_free(s); }
 };
-
-double PolygonArea(const std::vector<QPointF> &ring)
-{
-    double area = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const QPointF &a = ring[i];
-        const QPointF &b = ring[(i + 1) % ring.size()];
-        area += a.x() * b.y() - b.x() * a.y();
-    }
-    return std::abs(area) / 2;
-}
 
 std::vector<QPointF> Flatten(const potrace_curve_t &curve)
 {
@@ -218,7 +209,7 @@ OutlineTracer::Result OutlineTracer::TraceMask(const QImage &mask, double widthM
         if (path->sign != '+')
             continue;
         std::vector<QPointF> flat = Flatten(path->curve);
-        const double area = PolygonArea(flat);
+        const double area = std::abs(CaseModelGenerator::SignedArea(flat));
         if (area > bestArea) {
             bestArea = area;
             best = path;

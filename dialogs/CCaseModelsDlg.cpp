@@ -176,7 +176,12 @@ void CCaseModelsDlg::OnNew()
     spec.widthMm = 150;
     spec.heightMm = 72;
     spec.cornerRadiusMm = 8;
-    const std::optional<catalogue::CaseModelSpec> made = editModel_(spec);
+    AddEdited(spec);
+}
+
+void CCaseModelsDlg::AddEdited(const catalogue::CaseModelSpec &start)
+{
+    const std::optional<catalogue::CaseModelSpec> made = editModel_(start);
     if (!made)
         return;
     auto previous = user_.models;
@@ -245,13 +250,7 @@ void CCaseModelsDlg::OnDuplicate()
     else
         return;
     copy.name = base::LoadLocalizedString(str::kOwnModelName).arg(copy.name);
-    const std::optional<catalogue::CaseModelSpec> made = editModel_(copy);
-    if (!made)
-        return;
-    auto previous = user_.models;
-    user_.models.push_back(*made);
-    if (SaveOrRevert(std::move(previous)))
-        Fill(catalogue_.ShippedCaseCount() + int(user_.models.size()) - 1);
+    AddEdited(copy);
 }
 
 void CCaseModelsDlg::OnDelete()

@@ -52,6 +52,8 @@ private:
     // The selected row's own model, or -1.
     int SelectedOwn() const;
     bool SaveOrRevert(std::vector<catalogue::CaseModelSpec> previous);
+    // Runs the editor from `start` and adds what it gives as a new model.
+    void AddEdited(const catalogue::CaseModelSpec &start);
     void Tell(const QString &message);
     catalogue::CaseModelSpec SpecOfShipped(int caseIndex) const;
 

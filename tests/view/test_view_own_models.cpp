@@ -71,29 +71,10 @@ struct Fixture {
 class TestViewOwnModels : public QObject {
     Q_OBJECT
 private slots:
-    void designOnAnOwnModel();
     void goneModelIsToldOnce();
     void refusedFileLeavesTheCatalogue();
-    void editedModelsReachTheOpenDesign();
+    void designOnAnOwnModelFollowsEdits();
 };
-
-void TestViewOwnModels::designOnAnOwnModel()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("case-models.xml"));
-    catalogue::UserCatalogue user;
-    user.models = {Phone(QStringLiteral("Desk phone"))};
-    QVERIFY(user.Save(path));
-    Fixture f(path);
-    QVERIFY(f.view->catalogue);
-    const int own = f.view->catalogue->ShippedCaseCount();
-    f.doc.caseIndex = own;
-    f.doc.caseApplyPending = 1;
-    QVERIFY(f.ShowAndPaint());
-    QVERIFY(SamePoints(f.doc.outline.points, f.view->catalogue->OutlinePoints(own)));
-    QVERIFY(f.view->HasCaseModel());
-    QVERIFY(f.dialogs.messages.empty());
-}
 
 void TestViewOwnModels::goneModelIsToldOnce()
 {
@@ -145,6 +126,9 @@ void TestViewOwnModels::editedModelsReachTheOpenDesign()
     f.doc.caseIndex = own;
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
+    QVERIFY(SamePoints(f.doc.outline.points, f.view->catalogue->OutlinePoints(own)));
+    QVERIFY(f.view->HasCaseModel());
+    QVERIFY(f.dialogs.messages.empty());
     const std::vector<render::OutlinePoint> before = f.doc.outline.points;
 
     user.models = {Phone(QStringLiteral("Desk phone"), 120, 60), Phone(QStringLiteral("Second"))};
