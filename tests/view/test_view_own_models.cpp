@@ -114,7 +114,7 @@ void TestViewOwnModels::refusedFileLeavesTheCatalogue()
     QCOMPARE(QFileInfo(path).size(), 2 * 1024 * 1024);
 }
 
-void TestViewOwnModels::editedModelsReachTheOpenDesign()
+void TestViewOwnModels::designOnAnOwnModelFollowsEdits()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case-models.xml"));
