@@ -122,6 +122,8 @@ public:
     void OnDefaultPosition();
     void OnRotate();
     void OnScale();
+    // Image > Case Models...: the user's own models, read again when they changed.
+    void OnCaseModels();
     // Undo or Redo, whichever the one-step history offers.
     void OnUndoOrRedo();
     void ZoomIn();

@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+
 #include <utility>
 
 namespace vormica::view {
@@ -144,9 +145,10 @@ void CVormicaView::RunFirstPaintRules()
 
 void CVormicaView::NoteFallback()
 {
-    fallbackNotice_ = catalogue_ && document_ ? catalogue::OwnModelFallbackNotice(*catalogue_, document_->caseIndex,
-                                                                                  int(base::GetSelectedLcid()))
-                                              : QString();
+    fallbackNotice_ = catalogue_ && document_
+                          ? catalogue::OwnModelFallbackNotice(*catalogue_, document_->caseIndex,
+                                                              int(base::GetSelectedLcid()))
+                          : QString();
 }
 
 void CVormicaView::PrepareOffscreen()

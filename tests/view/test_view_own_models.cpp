@@ -84,14 +84,14 @@ void TestViewOwnModels::goneModelIsToldOnce()
     user.models = {Phone(QStringLiteral("Kept phone"))};
     QVERIFY(user.Save(path));
     Fixture f(path);
-    f.doc.caseIndex = f.view->catalogue->ShippedCaseCount() + 1; // a second model, deleted since
+    f.doc.caseIndex = f.view->Catalogue()->ShippedCaseCount() + 1; // a second model, deleted since
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
     QCOMPARE(f.dialogs.messages.size(), size_t(1));
     QVERIFY2(f.dialogs.messages[0].text.contains(QStringLiteral("Kept phone")),
              qPrintable(f.dialogs.messages[0].text));
     // The index is clamped as for any index, and kept in the design.
-    QCOMPARE(f.doc.caseIndex, f.view->catalogue->ShippedCaseCount() + 1);
+    QCOMPARE(f.doc.caseIndex, f.view->Catalogue()->ShippedCaseCount() + 1);
     QVERIFY(f.ShowAndPaint());
     QCOMPARE(f.dialogs.messages.size(), size_t(1));
 }
@@ -105,9 +105,9 @@ void TestViewOwnModels::refusedFileLeavesTheCatalogue()
     file.write(QByteArray(2 * 1024 * 1024, '<'));
     file.close();
     Fixture f(path);
-    QVERIFY(f.view->catalogue);
+    QVERIFY(f.view->Catalogue());
     QVERIFY(f.view->UserModelsProblem().contains(path));
-    QCOMPARE(f.view->catalogue->CaseCount(), f.view->catalogue->ShippedCaseCount());
+    QCOMPARE(f.view->Catalogue()->CaseCount(), f.view->Catalogue()->ShippedCaseCount());
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
     QVERIFY(f.view->HasCaseModel());
@@ -122,11 +122,11 @@ void TestViewOwnModels::designOnAnOwnModelFollowsEdits()
     user.models = {Phone(QStringLiteral("Desk phone"))};
     QVERIFY(user.Save(path));
     Fixture f(path);
-    const int own = f.view->catalogue->ShippedCaseCount();
+    const int own = f.view->Catalogue()->ShippedCaseCount();
     f.doc.caseIndex = own;
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
-    QVERIFY(SamePoints(f.doc.outline.points, f.view->catalogue->OutlinePoints(own)));
+    QVERIFY(SamePoints(f.doc.outline.points, f.view->Catalogue()->OutlinePoints(own)));
     QVERIFY(f.view->HasCaseModel());
     QVERIFY(f.dialogs.messages.empty());
     const std::vector<render::OutlinePoint> before = f.doc.outline.points;
@@ -134,9 +134,9 @@ void TestViewOwnModels::designOnAnOwnModelFollowsEdits()
     user.models = {Phone(QStringLiteral("Desk phone"), 120, 60), Phone(QStringLiteral("Second"))};
     QVERIFY(user.Save(path));
     f.view->ReloadUserModels();
-    QCOMPARE(f.view->catalogue->CaseCount(), own + 2);
+    QCOMPARE(f.view->Catalogue()->CaseCount(), own + 2);
     QVERIFY(!SamePoints(f.doc.outline.points, before));
-    QVERIFY(SamePoints(f.doc.outline.points, f.view->catalogue->OutlinePoints(own)));
+    QVERIFY(SamePoints(f.doc.outline.points, f.view->Catalogue()->OutlinePoints(own)));
 }
 
 QTEST_MAIN(TestViewOwnModels)
