@@ -61,7 +61,8 @@ bool CVormicaApp::CreateWindows()
     doc_->SetSaveChangesSeam(docManager_.get());
 
     // The view reads the catalogue when it is made.
-    view_ = new view::CVormicaView(catalogue::FindCatalogueFile(), nullptr, catalogue::UserCatalogue::DefaultPath());
+    view_ = new view::CVormicaView(catalogue::FindCatalogueFile(), nullptr,
+                                   catalogue::UserCatalogue::DefaultPath());
     view::ViewServices services;
     services.dialogs = dialogs_;
     services.printers = printers_;

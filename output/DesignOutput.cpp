@@ -1,7 +1,7 @@
 #include "output/DesignOutput.h"
 
-#include "base/LocalizedStrings.h"
 #include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
 #include "catalogue/UserCatalogue.h"
@@ -57,8 +57,8 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
 
     catalogue::Catalogue catalogue;
     QString ownModelsProblem;
-    if (!catalogue::LoadCatalogues(catalogue, catalogue::FindCatalogueFile(), catalogue::UserCatalogue::DefaultPath(),
-                                   &ownModelsProblem) ||
+    if (!catalogue::LoadCatalogues(catalogue, catalogue::FindCatalogueFile(),
+                                   catalogue::UserCatalogue::DefaultPath(), &ownModelsProblem) ||
         catalogue.CaseCount() == 0) {
         ReportProblem(errors, QString::fromLatin1(catalogue::kCatalogueFileName),
                       QString::fromLatin1(kNoCatalogue));

@@ -4,7 +4,7 @@
 #include "dialogs/CCaseModelEditDlg.h"
 #include "dialogs/CCaseModelsDlg.h"
 #include "dialogs/COutlinePreview.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -513,6 +513,8 @@ void TestExport::undecodablePicture()
         RunProgram(QStringList{QStringLiteral("--skip-unreadable-picture")} + arguments, folder.path());
     QVERIFY2(skipped.exitCode == 0, qPrintable(skipped.errors));
     QVERIFY(QFileInfo(out).size() > 0);
+}
+
 // A model of the user's own, made from a ruler's 150 x 72 mm, comes out of the
 // printed page at that size (the page's full width standing for the printable
 // width the paper assumes), and a design whose own model is gone says which

@@ -1,8 +1,8 @@
 // The workspace with the user's own case models after the catalogue's.
 #include "catalogue/Catalogue.h"
 #include "catalogue/UserCatalogue.h"
-#include "dialogs/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "view/CVormicaView.h"
 
 #include <QApplication>
