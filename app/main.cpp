@@ -1,6 +1,7 @@
 #include "app/CVormicaApp.h"
 #include "base/CommandLine.h"
 #include "base/RuntimeFolder.h"
+#include "output/CaseModelCommand.h"
 #include "output/OutputCommand.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int main(int argc, char *argv[])
         commandLine.action == CommandLine::Action::Print ||
         commandLine.action == CommandLine::Action::PrintTo)
         return vormica::output::RunOutputCommand(argc, argv, commandLine);
+    if (commandLine.action == CommandLine::Action::AddCaseModel ||
+        commandLine.action == CommandLine::Action::ListCaseModels)
+        return vormica::output::RunCaseModelCommand(argc, argv, commandLine);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;

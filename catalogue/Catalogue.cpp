@@ -1,5 +1,9 @@
 #include "catalogue/Catalogue.h"
 
+#include "catalogue/UserCatalogue.h"
+
+#include <QFileInfo>
+
 namespace vormica::catalogue {
 
 bool Catalogue::Load(const QString &path)
@@ -19,7 +23,42 @@ bool Catalogue::Load(const QString &path)
     if (budget.exhausted) {
         // A half-read catalogue is worse than none.
         cases.Resize(0);
-        document.errorReason = QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        document.errorReason =
+            QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        return false;
+    }
+    return true;
+}
+
+bool Catalogue::LoadUserModels(const QString &path)
+{
+    userCases.Resize(0);
+    if (cases.Count() == 0) {
+        userDocument.errorReason = QStringLiteral("The catalogue itself is not loaded.");
+        return false;
+    }
+    if (!QFileInfo::exists(path))
+        return true;
+    // The measurements must make cases too, as the editor would save them.
+    UserCatalogue measured;
+    if (!measured.Load(path)) {
+        userDocument.errorReason = measured.errorReason;
+        return false;
+    }
+    if (!userDocument.Create() || !userDocument.Load(path))
+        return false;
+    const QDomElement root = userDocument.FindFirstElement(QStringLiteral("brevantskins"));
+    if (root.isNull()) {
+        userDocument.errorReason = QStringLiteral("The file has no \"brevantskins\" element.");
+        return false;
+    }
+    ReadBudget budget;
+    userCases.ReadFrom(userDocument, root, budget);
+    userDocument.Reset();
+    if (budget.exhausted) {
+        userCases.Resize(0);
+        userDocument.errorReason =
+            QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
         return false;
     }
     return true;
@@ -28,33 +67,41 @@ bool Catalogue::Load(const QString &path)
 void Catalogue::Release()
 {
     document.Reset();
+    userDocument.Reset();
 }
 
 int Catalogue::CaseCount() const
 {
-    return cases.Count();
+    return cases.Count() + userCases.Count();
+}
+
+const CaseModel *Catalogue::Case(int caseIndex) const
+{
+    if (caseIndex < cases.Count())
+        return cases.At(caseIndex);
+    return userCases.At(caseIndex - cases.Count());
 }
 
 bool Catalogue::HasCase(int caseIndex) const
 {
-    return cases.At(caseIndex) != nullptr;
+    return Case(caseIndex) != nullptr;
 }
 
 const PaperList *Catalogue::FirstPaperList(int caseIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? model->paperLists.At(0) : nullptr;
 }
 
 const Workspace *Catalogue::WorkspaceAt(int caseIndex, int workspaceIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? model->workspaces.At(workspaceIndex) : nullptr;
 }
 
 const Polygon *Catalogue::FirstPolygon(int caseIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     const PolygonList *polygons = model ? model->polygonLists.At(0) : nullptr;
     return polygons ? polygons->polygons.At(0) : nullptr;
 }
@@ -84,7 +131,7 @@ bool Catalogue::HasTransformation(int caseIndex, int workspaceIndex, int transfo
 
 QString Catalogue::CaseName(int caseIndex, int lcid) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? FindName(model->names, lcid) : QString();
 }
 

@@ -6,6 +6,7 @@
 #include "render/Placement.h"
 
 #include <QString>
+
 #include <vector>
 
 namespace vormica::catalogue {
@@ -37,10 +38,19 @@ public:
     // True when the file was parsed and its "brevantskins" root found; on
     // failure Document() holds the error record and the catalogue has no cases.
     bool Load(const QString &path);
-    // Empties the parsed tree; the records stay until destruction.
+    // Adds the user's own case models after those of the loaded catalogue,
+    // read as hardened as the shipped file. Missing file: none, and true. A
+    // file that is refused leaves the catalogue as it was and false, with the
+    // reason in UserDocument().errorReason. Needs the shipped catalogue
+    // loaded first, so the user's models always follow its models.
+    bool LoadUserModels(const QString &path);
+    // Empties the parsed trees; the records stay until destruction.
     void Release();
 
     int CaseCount() const;
+    // The catalogue's own models come first; the user's follow.
+    int ShippedCaseCount() const { return cases.Count(); }
+    bool IsUserModel(int caseIndex) const { return caseIndex >= cases.Count() && HasCase(caseIndex); }
     bool HasCase(int caseIndex) const;
     // Papers of the case model's first paper list; 0 for a refused case.
     int PaperCount(int caseIndex) const;
@@ -54,24 +64,27 @@ public:
     float PaperLength(int caseIndex, int paperIndex) const;
     // angle from the first rotate, scale from the first scale, centre from the
     // first translate of the transformation.
-    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex, int transformationIndex) const;
+    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex,
+                                              int transformationIndex) const;
     // The coordinates of the first polygon of the case model's first polygon
     // list, x into u and y into v; empty when the model has none.
     std::vector<render::OutlinePoint> OutlinePoints(int caseIndex) const;
 
     // Record access, null where the Parts' lookups would read outside a list.
-    const CaseList &Cases() const { return cases; }
-    const CaseModel *Case(int caseIndex) const { return cases.At(caseIndex); }
+    const CaseModel *Case(int caseIndex) const;
     const PaperList *FirstPaperList(int caseIndex) const;
     const Workspace *WorkspaceAt(int caseIndex, int workspaceIndex) const;
     const Polygon *FirstPolygon(int caseIndex) const;
     const PaperSize *Paper(int caseIndex, int paperIndex) const;
 
     const XmlDocument &Document() const { return document; }
+    const XmlDocument &UserDocument() const { return userDocument; }
 
 private:
     XmlDocument document;
     CaseList cases;
+    XmlDocument userDocument;
+    CaseList userCases;
 };
 
 } // namespace vormica::catalogue

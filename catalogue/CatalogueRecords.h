@@ -6,6 +6,7 @@
 #include "catalogue/XmlList.h"
 
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::catalogue {

@@ -3,6 +3,7 @@
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
+#include "base/WholeFile.h"
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"
 #include "document/DesignFile.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vormica::document {
 
@@ -35,38 +35,6 @@ bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &out)
     return true;
 }
 
-// Replaces the file at `path` with `bytes`, or leaves it as it was. QSaveFile
-// alone is not enough: its commit() can report success after a write or the
-// final flush failed (disk full), having replaced the old file with a short
-// one. So every write and the flush are checked before committing, and the
-// new file is read back before success is reported.
-bool WriteWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    auto abandon = [&file] {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return false;
-    };
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return abandon();
-        done += n;
-    }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return abandon();
-    if (!file.commit())
-        return false;
-
-    QFile check(path);
-    if (!check.open(QIODevice::ReadOnly) || check.size() != bytes.size())
-        return false;
-    return check.readAll() == bytes;
-}
 } // namespace
 
 void RestorePlacement(render::PlacedRaster &raster, const render::Placement &p)
@@ -153,7 +121,7 @@ FileResult CVormicaDoc::OnOpenDocument(const QString &path)
 
 FileResult CVormicaDoc::OnSaveDocument(const QString &path)
 {
-    if (!WriteWholeFile(path, SaveToBytes()))
+    if (!base::WriteWholeFile(path, SaveToBytes()))
         return FileResult::FailedToSave;
     SetPathName(path);
     modified_ = false;

@@ -1,5 +1,6 @@
 #include "base/CommandLine.h"
 
+#include <QSizeF>
 #include <QTest>
 
 using namespace vormica::base;
@@ -241,6 +242,96 @@ private slots:
             QCOMPARE(result.skipUnreadablePicture, skip);
         QVERIFY(
             CommandLineHelp(QStringLiteral("vormica")).contains(QStringLiteral("--skip-unreadable-picture")));
+    }
+
+    void caseModelOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QString>("outline");
+        QTest::addColumn<QString>("textPart"); // must appear in `text`
+        const QSizeF none;
+        QTest::newRow("list") << QStringList{"--list-case-models"} << Action::ListCaseModels << "" << none
+                              << 0.0 << ""
+                              << "";
+        QTest::newRow("add") << QStringList{"--add-case-model", "My phone", "--size", "150x72"}
+                             << Action::AddCaseModel << "My phone" << QSizeF(150, 72) << 0.0 << ""
+                             << "";
+        QTest::newRow("add, all options, any order")
+            << QStringList{"--corner-radius=8.5", "--outline", "p.svg", "--add-case-model=P",
+                           "--size=146.5X70.25"}
+            << Action::AddCaseModel << "P" << QSizeF(146.5, 70.25) << 8.5 << "p.svg"
+            << "";
+        QTest::newRow("times sign") << QStringList{"--add-case-model", "P", "--size", "96×52"}
+                                    << Action::AddCaseModel << "P" << QSizeF(96, 52) << 0.0 << ""
+                                    << "";
+        QTest::newRow("no size") << QStringList{"--add-case-model", "P"} << Action::Error << "" << none << 0.0
+                                 << ""
+                                 << "needs '--size WIDTHxHEIGHT'";
+        QTest::newRow("size without model")
+            << QStringList{"--size", "1x2"} << Action::Error << "" << none << 0.0 << ""
+            << "'--size' needs '--add-case-model'";
+        QTest::newRow("size given twice")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "--size", "3x4"} << Action::Error << ""
+            << none << 0.0 << ""
+            << "given twice";
+        QTest::newRow("size not a number") << QStringList{"--add-case-model", "P", "--size", "wide x 72"}
+                                           << Action::Error << "" << none << 0.0 << ""
+                                           << "not WIDTHxHEIGHT";
+        QTest::newRow("size with one side") << QStringList{"--add-case-model", "P", "--size", "150"}
+                                            << Action::Error << "" << none << 0.0 << ""
+                                            << "not WIDTHxHEIGHT";
+        QTest::newRow("comma decimal") << QStringList{"--add-case-model", "P", "--size", "150,5x72"}
+                                       << Action::Error << "" << none << 0.0 << ""
+                                       << "not WIDTHxHEIGHT";
+        QTest::newRow("radius not a number")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "--corner-radius", "8mm"}
+            << Action::Error << "" << none << 0.0 << ""
+            << "not a number";
+        QTest::newRow("radius with list") << QStringList{"--list-case-models", "--corner-radius", "2"}
+                                          << Action::Error << "" << none << 0.0 << ""
+                                          << "needs '--add-case-model'";
+        QTest::newRow("add and list")
+            << QStringList{"--list-case-models", "--add-case-model", "P", "--size", "1x2"} << Action::Error
+            << "" << none << 0.0 << ""
+            << "cannot be combined";
+        QTest::newRow("add and a design")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "a.vormica"} << Action::Error << ""
+            << none << 0.0 << ""
+            << "unexpected argument";
+        QTest::newRow("empty name") << QStringList{"--add-case-model=", "--size", "1x2"} << Action::Error
+                                    << "" << none << 0.0 << ""
+                                    << "NAME is empty";
+    }
+
+    // Sizes are read with "." whatever the locale, so scripts work everywhere;
+    // whether they make a case is the command's to say.
+    void caseModelOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, name);
+        QFETCH(QSizeF, size);
+        QFETCH(double, radius);
+        QFETCH(QString, outline);
+        QFETCH(QString, textPart);
+        arguments.prepend(QStringLiteral("vormica"));
+        const CommandLine result = ParseCommandLine(arguments);
+        QCOMPARE(result.action, action);
+        QVERIFY2(result.text.contains(textPart), qPrintable(result.text));
+        if (action == Action::Error)
+            return;
+        QVERIFY(!result.EndsAtOnce());
+        QCOMPARE(result.caseModelName, name);
+        if (size.isValid()) {
+            QCOMPARE(result.caseWidthMm, size.width());
+            QCOMPARE(result.caseHeightMm, size.height());
+        }
+        QCOMPARE(result.cornerRadiusMm, radius);
+        QCOMPARE(result.outlineFile, outline);
     }
 };
 
