@@ -146,7 +146,7 @@ bool PictureDecoder::SizeAccepted(QSize size)
     return sum * sum * 2 <= kMaxRotatedBytes;
 }
 
-QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+QSize PictureDecoder::DeclaredSize(const QByteArray &bytes, Status *status)
 {
     const QByteArray format = DetectFormat(bytes);
     if (format.isEmpty()) {
@@ -157,24 +157,36 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
         SetStatus(status, Status::Truncated);
         return {};
     }
-
     QByteArray data(bytes); // shared, not copied
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // Only the handler for the recognised format ever sees the bytes.
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
-
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
         SetStatus(status, Status::NoSize);
         return {};
     }
-    if (!SizeAccepted(declared)) {
-        SetStatus(status, Status::TooLarge);
+    SetStatus(status, SizeAccepted(declared) ? Status::Ok : Status::TooLarge);
+    return declared;
+}
+
+QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+{
+    Status probed = Status::Ok;
+    const QSize declared = DeclaredSize(bytes, &probed);
+    if (probed != Status::Ok) {
+        SetStatus(status, probed);
         return {};
     }
+
+    QByteArray data(bytes); // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, DetectFormat(bytes));
+    // Only the handler for the recognised format ever sees the bytes.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
 
     // Enough for the largest pixel format a decoder may choose (8 bytes a pixel).
     const int64_t megabytes =
@@ -182,7 +194,7 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
     AllocationLimitScope limit(static_cast<int>(megabytes));
 
     QImage image;
-    if (format == "bmp") {
+    if (reader.format() == "bmp") {
         // Run-length BMPs may skip pixels or end early. The reader fills this
         // image in place, so whatever it leaves out stays cleared, whichever
         // compression the header names.

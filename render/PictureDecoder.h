@@ -27,6 +27,7 @@ public:
         UnknownFormat, // not a format on the allow-list (or its plugin is missing)
         NoSize,        // the header declares no usable size
         TooLarge,      // over kMaxPixels or kMaxRotatedBytes
+        OverBudget,    // would take the design past its memory budget (RasterBudget.h)
         Truncated,     // the pixel data ends early
         DecodeFailed,  // the decoder gave no image
     };
@@ -35,6 +36,10 @@ public:
     // begin like none of them (or the plugin for it is not installed).
     static QByteArray DetectFormat(const QByteArray &bytes);
     static bool SizeAccepted(QSize size);
+    // The size the header declares, checked as Decode checks it, without
+    // decoding a pixel. `status` says why Decode would refuse; the size is
+    // still given when the header declared one (TooLarge), else empty.
+    static QSize DeclaredSize(const QByteArray &bytes, Status *status = nullptr);
 
     // The picture in Format_RGB32 with its EXIF orientation applied, or a null
     // image. A picture's alpha channel is dropped: its stored colour values are

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/PictureDecoder.h"
 #include "render/Placement.h"
 #include "render/WorldRect.h"
 
@@ -61,7 +62,8 @@ public:
     // On success: angle 0, rotationDirty 1, pivot at the centre; the caller
     // then sets the placement, the saved placement and restorePending.
     int LoadPicture(const QString &path);
-    int LoadPictureFromBytes(const QByteArray &bytes);
+    // As LoadPicture; `status` (when given) says why the bytes did not decode.
+    int LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::Status *status = nullptr);
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
     void RenderTextTag(TextTag &textTag);

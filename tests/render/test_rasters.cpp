@@ -2,6 +2,7 @@
 #include "render/FontMapping.h"
 #include "render/PictureDecoder.h"
 #include "render/PlacedRaster.h"
+#include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
 #include "render/TextTag.h"
@@ -179,6 +180,10 @@ private slots:
     void textExtentOfDefaultFont();
     void textBackgroundIsFillColour();
     void hugeTextKeepsItsPlace();
+    void hostileFontsFitTheRaster_data();
+    void hostileFontsFitTheRaster();
+    void largePhotoFitsTheBudget_data();
+    void largePhotoFitsTheBudget();
     void fontMapping_data();
     void fontMapping();
 };
@@ -358,7 +363,12 @@ void TestRasters::secondLoadReleasesFirst()
     PlacedRaster raster;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(30, 20, 0xFF0000), "png")), 1);
     raster.restorePending = 1;
+    // Turned, so that the rotated copy has pixels of its own (unturned it
+    // shares the source's).
+    raster.SetAngle(90);
+    raster.savedPlacement.angle = 90;
     raster.PrepareForDrawing();
+    QVERIFY(raster.rotatedBitmap.constBits() != raster.sourceBitmap.constBits());
     // Copies that would share the first picture's pixels if the raster kept any.
     QImage first = raster.imageHolder;
     QImage rotated = raster.rotatedBitmap;
@@ -619,6 +629,67 @@ void TestRasters::textBackgroundIsFillColour()
     QVERIFY(dark > 50);
 }
 
+void TestRasters::hostileFontsFitTheRaster_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::newRow("giant condensed") << QString(64, QChar('A')) << -16384 << 1;
+    QTest::newRow("giant stretched") << QStringLiteral("abc") << -16384 << 100000;
+    QTest::newRow("giant cell height") << QStringLiteral("abc") << INT32_MAX << 0;
+    QTest::newRow("longest text, tiny and condensed") << QString(65535, QChar('W')) << -1 << 1;
+    QTest::newRow("longest text, giant") << QString(65535, QChar('W')) << -16384 << 0;
+    QTest::newRow("longest text of wide glyphs") << QString(65535, QChar(0x2E3B)) << -32 << 0;
+}
+
+void TestRasters::hostileFontsFitTheRaster()
+{
+    QFETCH(QString, text);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    TextTag tag;
+    tag.text = text;
+    tag.font.lfHeight = height;
+    tag.font.lfWidth = width;
+    const LogFont stored = tag.font;
+    PlacedRaster raster;
+    raster.RenderTextTag(tag);
+    QVERIFY(tag.width > 0);
+    QVERIFY(tag.height > 0);
+    QVERIFY(tag.width + tag.height <= kMaxTextRasterSpan);
+    QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
+    // The record is saved as it was read.
+    QCOMPARE(tag.font, stored);
+    // Whatever its angle, the prepared text stays a small part of the budget.
+    QVERIFY(PreparedRasterBytes(tag.width, tag.height, 45) < kDesignMemoryBudget / 4);
+}
+
+void TestRasters::largePhotoFitsTheBudget_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("100 MP unturned") << 12240 << 8160 << 0.0f << true;
+    QTest::newRow("100 MP square unturned") << 10000 << 10000 << 0.0f << true;
+    QTest::newRow("24 MP at 45°") << 6000 << 4000 << 45.0f << true;
+    QTest::newRow("100 MP at 45°") << 10000 << 10000 << 45.0f << false;
+    QTest::newRow("100 MP at 90°") << 12240 << 8160 << 90.0f << false;
+}
+
+void TestRasters::largePhotoFitsTheBudget()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(float, angle);
+    QFETCH(bool, fits);
+    // With a 40 MB file, the longest text and a 4000 × 3000 skin raster.
+    const int64_t rest = 40'000'000 +
+                         PreparedRasterBytes(kMaxTextRasterSpan / 2, kMaxTextRasterSpan / 2, 0) / 4 +
+                         RasterBytes(4000, 3000);
+    QCOMPARE(PreparedRasterBytes(w, h, angle) + rest <= kDesignMemoryBudget, fits);
+}
+
 void TestRasters::hugeTextKeepsItsPlace()
 {
     TextTag tag;
@@ -627,16 +698,18 @@ void TestRasters::hugeTextKeepsItsPlace()
     PlacedRaster raster;
     raster.RenderTextTag(tag);
     QCOMPARE(ToQFont(tag.font).pixelSize(), kMaxTextPixelHeight);
-    QVERIFY(tag.height >= kMaxTextPixelHeight);
-    QVERIFY(tag.width > 0);
-    // Too large to hold as one raster, yet the text tag keeps its size.
-    QVERIFY(raster.sourceBitmap.isNull());
+    // Drawn as large as a raster turned by any angle can hold, still a line
+    // of text: far wider than high.
+    QVERIFY(tag.width + tag.height <= kMaxTextRasterSpan);
+    QVERIFY(tag.width + tag.height > kMaxTextRasterSpan / 2);
+    QVERIFY(tag.width > 10 * tag.height);
+    QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
     raster.savedPlacement.angle = 30;
     raster.SetAngle(30);
     raster.PrepareForDrawing();
     const QSize turned = RotatedSize(tag.width, tag.height, 30 * kRadiansPerDegree);
     QCOMPARE(QSize(raster.width, raster.height), turned);
-    QVERIFY(raster.rotatedBitmap.isNull());
+    QCOMPARE(raster.rotatedBitmap.size(), turned);
 }
 
 void TestRasters::fontMapping_data()
