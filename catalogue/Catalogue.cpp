@@ -1,6 +1,27 @@
 #include "catalogue/Catalogue.h"
 
+#include "render/PixelRounding.h"
+
 namespace vormica::catalogue {
+
+namespace {
+// Why a paper's skin raster is too large to make, as the skin raster's size
+// is taken from it (each side truncated); empty when it is not.
+QString OversizedPaper(const PaperSize &paper)
+{
+    const int64_t w = render::TruncateToInt(paper.width);
+    const int64_t h = render::TruncateToInt(paper.length);
+    if (w <= 0 || h <= 0)
+        return {};
+    if (w <= Catalogue::kMaxPaperSide && h <= Catalogue::kMaxPaperSide && w * h <= Catalogue::kMaxPaperPixels)
+        return {};
+    return QStringLiteral("%1 × %2 pixels, more than %3 megapixels or %4 pixels a side")
+        .arg(w)
+        .arg(h)
+        .arg(Catalogue::kMaxPaperPixels / 1'000'000)
+        .arg(Catalogue::kMaxPaperSide);
+}
+} // namespace
 
 bool Catalogue::Load(const QString &path)
 {
@@ -19,8 +40,24 @@ bool Catalogue::Load(const QString &path)
     if (budget.exhausted) {
         // A half-read catalogue is worse than none.
         cases.Resize(0);
-        document.errorReason = QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        document.errorReason =
+            QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
         return false;
+    }
+    for (int c = 0; c < cases.Count(); ++c) {
+        const CaseModel *model = cases.At(c);
+        for (int l = 0; l < model->paperLists.Count(); ++l) {
+            const PaperList *papers = model->paperLists.At(l);
+            for (int p = 0; p < papers->papers.Count(); ++p) {
+                const QString oversized = OversizedPaper(*papers->papers.At(p));
+                if (oversized.isEmpty())
+                    continue;
+                cases.Resize(0);
+                document.errorReason =
+                    QStringLiteral("Paper %1 of case model %2 is %3.").arg(p + 1).arg(c + 1).arg(oversized);
+                return false;
+            }
+        }
     }
     return true;
 }

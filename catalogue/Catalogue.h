@@ -6,6 +6,7 @@
 #include "render/Placement.h"
 
 #include <QString>
+
 #include <vector>
 
 namespace vormica::catalogue {
@@ -29,12 +30,17 @@ public:
     static constexpr int kOutlineTransformation = 0;
     static constexpr int kPictureTransformation = 1;
     static constexpr int kTextTransformation = 2;
+    // A paper's skin raster is made whole for printing: a catalogue with a
+    // larger paper is refused when it is read.
+    static constexpr int64_t kMaxPaperPixels = 100'000'000;
+    static constexpr int kMaxPaperSide = 65000;
 
     Catalogue() = default;
     Catalogue(const Catalogue &) = delete;
     Catalogue &operator=(const Catalogue &) = delete;
 
-    // True when the file was parsed and its "brevantskins" root found; on
+    // True when the file was parsed, its "brevantskins" root found and every
+    // paper's skin raster is within kMaxPaperPixels and kMaxPaperSide; on
     // failure Document() holds the error record and the catalogue has no cases.
     bool Load(const QString &path);
     // Empties the parsed tree; the records stay until destruction.
@@ -54,7 +60,8 @@ public:
     float PaperLength(int caseIndex, int paperIndex) const;
     // angle from the first rotate, scale from the first scale, centre from the
     // first translate of the transformation.
-    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex, int transformationIndex) const;
+    render::Placement TransformationPlacement(int caseIndex, int workspaceIndex,
+                                              int transformationIndex) const;
     // The coordinates of the first polygon of the case model's first polygon
     // list, x into u and y into v; empty when the model has none.
     std::vector<render::OutlinePoint> OutlinePoints(int caseIndex) const;
