@@ -2,37 +2,72 @@
 
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
+#include "base/NativePath.h"
 #include "base/StringIds.h"
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"
 #include "document/DesignFile.h"
+#include "document/DesignMemory.h"
 #include "document/SaveChangesSeam.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vormica::document {
 
 namespace {
-// Reads a regular file whole; false for anything else (a folder, a pipe that
-// would block, a file over the limit) and for a short read.
+// Opens a regular file for reading by the bytes of its name (NativePath.h),
+// refusing anything else (a folder, a pipe that would block) and files over
+// `maxBytes`.
+bool OpenRegularFile(const QString &path, qint64 maxBytes, QFile &file)
+{
+    const QByteArray native = base::NativeFromPath(path);
+    if (native.isEmpty())
+        return false;
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+// Reads a regular file whole; false for anything else and for a short read.
 bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &out)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(path, maxBytes, file))
         return false;
     const qint64 size = file.size();
-    if (size < 0 || size > maxBytes)
-        return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() != size)
         return false;
     out = std::move(bytes);
     return true;
+}
+
+// After QSaveFile's rename the new name lives in the folder's own data: the
+// folder is synced too, or a power cut could bring back the old file.
+bool SyncFolderOf(const QString &path)
+{
+    const QByteArray folder = base::NativeFromPath(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems cannot sync a folder and say so; nothing more can be done there.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return synced;
 }
 
 // Replaces the file at `path` with `bytes`, or leaves it as it was. QSaveFile
@@ -42,6 +77,9 @@ bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &out)
 // new file is read back before success is reported.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
+    // A name that Qt's file classes cannot spell would be saved under another name.
+    if (!base::QtCanName(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -59,7 +97,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return abandon();
-    if (!file.commit())
+    if (!file.commit() || !SyncFolderOf(path))
         return false;
 
     QFile check(path);
@@ -140,10 +178,14 @@ bool CVormicaDoc::SaveModified()
 
 FileResult CVormicaDoc::OnOpenDocument(const QString &path)
 {
-    QByteArray bytes;
-    if (!ReadRegularFile(path, kMaxDesignFileBytes, bytes))
+    QFile file;
+    if (!OpenRegularFile(path, kMaxDesignFileBytes, file))
         return FileResult::FailedToOpen;
-    const ArchiveError error = LoadFromBytes(bytes);
+    // Read from the file itself: the picture's bytes go straight into the
+    // design, never through a buffer of the whole file.
+    ArchiveReader ar(file, file.size(), static_cast<int>(base::SelectedCodePage()));
+    Serialize(ar);
+    const ArchiveError error = ar.Error();
     if (error != ArchiveError::None)
         return FileResultFromArchiveError(error);
     SetPathName(path);
@@ -188,13 +230,6 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
     SkinDesign fresh;
     fresh.hasPictureBytes = file.hasPictureBytes;
     fresh.hasTextTag = file.hasTextTag;
-    if (file.hasPictureBytes != 0) {
-        fresh.pictureBytes = std::move(file.pictureBytes);
-        // Decoded from memory. Bytes that do not decode leave the raster
-        // empty; they and the placement are still kept and saved again.
-        fresh.picture.LoadPictureFromBytes(fresh.pictureBytes);
-        RestorePlacement(fresh.picture, file.picturePlacement);
-    }
     if (file.hasTextTag != 0) {
         fresh.textTag.shown = file.textTag.shown;
         fresh.textTag.text = file.textTag.text;
@@ -203,6 +238,14 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
         // Measures the text again: the stored width and height are ignored.
         fresh.textRaster.RenderTextTag(fresh.textTag);
         RestorePlacement(fresh.textRaster, file.textPlacement);
+    }
+    if (file.hasPictureBytes != 0) {
+        fresh.pictureBytes = std::move(file.pictureBytes);
+        // Decoded from memory after the text, so that the budget counts both.
+        // Bytes that do not decode leave the raster empty and say why; they
+        // and the placement are still kept and saved again.
+        DecodeDesignPicture(fresh, file.picturePlacement.angle);
+        RestorePlacement(fresh.picture, file.picturePlacement);
     }
     fresh.caseIndex = file.caseIndex;
     fresh.paperIndex = file.paperIndex;

@@ -1,0 +1,86 @@
+#include "document/DesignMemory.h"
+
+#include "document/SkinDesign.h"
+#include "render/RasterBudget.h"
+
+namespace vormica::document {
+
+namespace {
+int64_t PreparedBytes(const render::PlacedRaster &raster)
+{
+    if (!raster.hasContent)
+        return 0;
+    return render::PreparedRasterBytes(raster.unrotatedWidth, raster.unrotatedHeight, raster.placement.angle);
+}
+} // namespace
+
+int64_t PreparedDesignBytes(const SkinDesign &design)
+{
+    return design.pictureBytes.size() + PreparedBytes(design.picture) + PreparedBytes(design.textRaster);
+}
+
+bool DecodeDesignPicture(SkinDesign &design, float angleDegrees)
+{
+    using Status = render::PictureDecoder::Status;
+    design.picture.Clear();
+    design.pictureStatus = Status::Ok;
+    design.pictureProblem.clear();
+    if (design.hasPictureBytes == 0)
+        return true;
+
+    Status status = Status::Ok;
+    const QSize declared = render::PictureDecoder::DeclaredSize(design.pictureBytes, &status);
+    int64_t needed = 0;
+    if (status == Status::Ok) {
+        needed = PreparedDesignBytes(design) +
+                 render::PreparedRasterBytes(declared.width(), declared.height(), angleDegrees);
+        if (needed > render::kDesignMemoryBudget)
+            status = Status::OverBudget;
+    }
+    if (status == Status::Ok) {
+        design.picture.LoadPictureFromBytes(design.pictureBytes, &status);
+        if (status == Status::Ok && !design.picture.hasContent)
+            status = Status::DecodeFailed;
+    }
+    design.pictureStatus = status;
+    design.pictureProblem = PictureProblemText(status, declared, needed);
+    return status == Status::Ok;
+}
+
+QString PictureProblemText(render::PictureDecoder::Status status, QSize declared, int64_t neededBytes)
+{
+    using Status = render::PictureDecoder::Status;
+    const QString size = declared.isValid() && !declared.isEmpty()
+                             ? QStringLiteral("%1 × %2 pixels").arg(declared.width()).arg(declared.height())
+                             : QString();
+    switch (status) {
+    case Status::Ok:
+        return {};
+    case Status::Unreadable:
+        return QStringLiteral("The picture file cannot be read.");
+    case Status::UnknownFormat:
+        return QStringLiteral(
+            "The picture is not a BMP, JPEG, PNG, GIF, WebP or TIFF file this program can read.");
+    case Status::NoSize:
+        return QStringLiteral("The picture's header gives no size.");
+    case Status::TooLarge:
+        return size.isEmpty()
+                   ? QStringLiteral("The picture is too large: at most %1 megapixels are shown.")
+                         .arg(render::PictureDecoder::kMaxPixels / 1'000'000)
+                   : QStringLiteral("The picture is too large (%1): at most %2 megapixels are shown.")
+                         .arg(size)
+                         .arg(render::PictureDecoder::kMaxPixels / 1'000'000);
+    case Status::OverBudget:
+        return QStringLiteral("The picture (%1) is too large for this design: it would need %2 of memory, "
+                              "more than the %3 a design may use.")
+            .arg(size, render::MegabytesText(neededBytes),
+                 render::MegabytesText(render::kDesignMemoryBudget));
+    case Status::Truncated:
+        return QStringLiteral("The picture file ends before its last pixel.");
+    case Status::DecodeFailed:
+        return QStringLiteral("The picture's data is damaged and cannot be decoded.");
+    }
+    return QStringLiteral("The picture cannot be shown.");
+}
+
+} // namespace vormica::document
