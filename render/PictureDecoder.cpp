@@ -68,8 +68,13 @@ bool BmpTruncated(const QByteArray &bytes)
     constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
         return false;
+    // Divided rather than multiplied: a damaged header's rows times its
+    // height can pass 64 bits.
     const int64_t rowBytes = ((std::abs(width) * bitCount + 31) / 32) * 4;
-    return bytes.size() < pixelOffset + rowBytes * std::abs(height);
+    if (pixelOffset > bytes.size())
+        return true;
+    const int64_t available = bytes.size() - pixelOffset;
+    return rowBytes > 0 && std::abs(height) > available / rowBytes;
 }
 
 // Qt's own allocation limit is global; ours is set for one read and put back.
