@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAboutVormica.h"
+#include "app/CommandTable.h"
 #include "app/ShowHelpFile.h"
 #include "base/CommandIds.h"
 #include "base/LocalizedStrings.h"
@@ -25,38 +26,15 @@ namespace vormica::app {
 
 const std::vector<MenuDef> &MenuBarLayout()
 {
+    namespace cmd = base::cmd;
     static const std::vector<MenuDef> layout = {
         {base::str::kMenuFile,
-         {{base::str::kItemNew, base::cmd::kNew},
-          {base::str::kItemOpen, base::cmd::kOpen},
-          {base::str::kItemSave, base::cmd::kSave},
-          {base::str::kItemSaveAs, base::cmd::kSaveAs},
-          {},
-          {base::str::kItemImportImage, base::cmd::kImportImage},
-          {},
-          {base::str::kItemPageSetup, base::cmd::kPageSetup},
-          {base::str::kItemPrint, base::cmd::kPrint},
-          {base::str::kItemPrintPreview, base::cmd::kPrintPreview},
-          {},
-          {base::str::kItemExit, base::cmd::kExit}}},
-        {base::str::kMenuEdit,
-         {{base::str::kItemUndo, base::cmd::kUndo},
-          {base::str::kItemRedo, base::cmd::kRedo},
-          {},
-          {base::str::kItemAddText, base::cmd::kAddText},
-          {base::str::kItemBackgroundColor, base::cmd::kBackgroundColor}}},
-        {base::str::kMenuView,
-         {{base::str::kItemPreviewSkin, base::cmd::kPreviewSkin},
-          {base::str::kItemToolbar, base::cmd::kViewToolbar},
-          {base::str::kItemStatusBar, base::cmd::kViewStatusBar},
-          {base::str::kItemZoom, base::cmd::kZoom}}},
-        {base::str::kMenuImage,
-         {{base::str::kItemDefaultPosition, base::cmd::kDefaultPosition},
-          {base::str::kItemRotate, base::cmd::kRotate},
-          {base::str::kItemScale, base::cmd::kScale}}},
-        {base::str::kMenuHelp,
-         {{base::str::kItemAbout, base::cmd::kAbout},
-          {base::str::kItemHelpContents, base::cmd::kHelpContents}}},
+         {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
+          cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
+        {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
+        {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
+        {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale}},
+        {base::str::kMenuHelp, {cmd::kAbout, cmd::kHelpContents}},
     };
     return layout;
 }
@@ -79,16 +57,6 @@ const std::vector<int> &ToolbarLayout()
     return layout;
 }
 
-namespace {
-
-bool IsCheckable(int commandId)
-{
-    return commandId == base::cmd::kPreviewSkin || commandId == base::cmd::kViewToolbar ||
-           commandId == base::cmd::kViewStatusBar;
-}
-
-} // namespace
-
 CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("CMainFrame"));
@@ -100,14 +68,10 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate()
 {
-    // One action per command, made before the bars that show them.
-    for (const MenuDef &def : MenuBarLayout())
-        for (const MenuItemDef &item : def.items)
-            if (item.stringId != 0)
-                MakeAction(item.commandId, item.stringId);
-    // Zoom in and out exist only on the toolbar; their text is their prompt.
-    MakeAction(base::cmd::kZoomIn, base::cmd::kZoomIn);
-    MakeAction(base::cmd::kZoomOut, base::cmd::kZoomOut);
+    // One action per command with a text, made before the bars that show them.
+    for (const CommandEntry &entry : CommandTable())
+        if (entry.textId != 0)
+            MakeAction(entry);
 
     CreateToolBar();
     if (!toolBar_)
@@ -122,21 +86,23 @@ bool CMainFrame::OnCreate()
     return true;
 }
 
-QAction *CMainFrame::MakeAction(int commandId, int textStringId)
+QAction *CMainFrame::MakeAction(const CommandEntry &entry)
 {
-    if (QAction *existing = Action(commandId))
-        return existing;
-    auto *action = new QAction(base::LoadLocalizedString(textStringId), this);
-    action->setObjectName(QStringLiteral("command%1").arg(commandId));
-    action->setData(commandId);
+    auto *action = new QAction(base::LoadLocalizedString(entry.textId), this);
+    action->setObjectName(QStringLiteral("command%1").arg(entry.id));
+    action->setData(entry.id);
     // The prompt of a command is the string whose id is the command id.
-    action->setStatusTip(base::LoadLocalizedString(commandId));
-    action->setIcon(artwork::ToolbarIcon(commandId));
+    action->setStatusTip(base::LoadLocalizedString(entry.id));
+    if (entry.icon)
+        action->setIcon(artwork::ToolbarIcon(entry.icon));
     action->setIconVisibleInMenu(false);
-    action->setCheckable(IsCheckable(commandId));
+    action->setCheckable(entry.checkable);
     action->setMenuRole(QAction::NoRole);
-    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
-    actions_[commandId] = action;
+    connect(action, &QAction::triggered, this, [this, &entry] {
+        RunCommand(entry.id, Targets());
+        UpdateCommandUi();
+    });
+    actions_[entry.id] = action;
     return action;
 }
 
@@ -150,11 +116,11 @@ void CMainFrame::BuildMenuBar()
     for (const MenuDef &def : MenuBarLayout()) {
         auto *menu = new QMenu(base::LoadLocalizedString(def.captionId), bar);
         menu->setObjectName(QStringLiteral("menu%1").arg(def.captionId));
-        for (const MenuItemDef &item : def.items) {
-            if (item.stringId == 0)
+        for (int commandId : def.commandIds) {
+            if (commandId == 0)
                 menu->addSeparator();
             else
-                menu->addAction(Action(item.commandId));
+                menu->addAction(Action(commandId));
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
         bar->addMenu(menu);
@@ -246,56 +212,48 @@ QAction *CMainFrame::Action(int commandId) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
+CommandTargets CMainFrame::Targets() const
+{
+    return {const_cast<CMainFrame *>(this), view_, docs_};
+}
+
 void CMainFrame::UpdateCommandUi()
 {
+    const CommandTargets targets = Targets();
     for (auto &[commandId, action] : actions_) {
-        bool enabled = true;
-        bool checked = false;
-        if (commandId == base::cmd::kViewToolbar) {
-            checked = toolBar_ && toolBar_->isVisibleTo(this);
-        } else if (commandId == base::cmd::kViewStatusBar) {
-            checked = statusBar()->isVisibleTo(this);
-        } else if (view_) {
-            const view::CommandState state = view_->QueryCommandState(commandId);
-            enabled = state.enabled;
-            checked = state.checked;
-        }
-        action->setEnabled(enabled);
+        const CommandEntry *entry = FindCommand(commandId);
+        const CommandState state = entry ? StateOf(*entry, targets) : CommandState{};
+        action->setEnabled(state.enabled);
         if (action->isCheckable())
-            action->setChecked(checked);
+            action->setChecked(state.checked);
     }
 }
 
 void CMainFrame::OnCommand(int commandId)
 {
-    switch (commandId) {
-    case base::cmd::kViewToolbar:
-        toolBar_->setVisible(!toolBar_->isVisibleTo(this));
-        break;
-    case base::cmd::kViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisibleTo(this));
-        break;
-    case base::cmd::kAbout:
-        OnAppAbout();
-        break;
-    case base::cmd::kHelpContents:
-        ShowHelpFile();
-        break;
-    case base::cmd::kExit:
-        close();
-        break;
-    case base::cmd::kOpen:
-    case base::cmd::kSave:
-    case base::cmd::kSaveAs:
-        if (appCommands_)
-            appCommands_(commandId);
-        break;
-    default:
-        if (view_)
-            view_->OnCommand(commandId);
-        break;
-    }
+    RunCommand(commandId, Targets());
     UpdateCommandUi();
+}
+
+bool CMainFrame::ToolBarShown() const
+{
+    return toolBar_ && toolBar_->isVisibleTo(this);
+}
+
+bool CMainFrame::StatusBarShown() const
+{
+    return statusBar()->isVisibleTo(this);
+}
+
+void CMainFrame::ToggleToolBar()
+{
+    if (toolBar_)
+        toolBar_->setVisible(!ToolBarShown());
+}
+
+void CMainFrame::ToggleStatusBar()
+{
+    statusBar()->setVisible(!StatusBarShown());
 }
 
 void CMainFrame::OnAppAbout()

@@ -17,16 +17,15 @@ class CVormicaView;
 
 namespace vormica::app {
 
-// One entry of a drop-down menu: the string id of its text and its command
-// id; a string id of 0 is a separator.
-struct MenuItemDef {
-    int stringId = 0;
-    int commandId = 0;
-};
+class CVormicaDocManager;
+struct CommandEntry;
+struct CommandTargets;
 
+// A drop-down menu: the string id of its caption and its commands in order;
+// 0 is a separator. The items' texts come from the command table.
 struct MenuDef {
     int captionId = 0;
-    std::vector<MenuItemDef> items;
+    std::vector<int> commandIds;
 };
 
 // The menu bar, built from the string table in the user-interface language.
@@ -35,15 +34,13 @@ const std::vector<MenuDef> &MenuBarLayout();
 const std::vector<int> &ToolbarLayout();
 
 // The main window: menu bar, toolbar and status bar around the workspace view.
-// Every command id has one QAction; whether it is enabled or checked is set in
-// UpdateCommandUi only.
+// Every command with a text has one QAction, made from its entry in the
+// command table; whether it is enabled or checked is set in UpdateCommandUi only.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // Commands that belong to the document manager (Open, Save, Save As) and
-    // the close request get here through this; it returns false when the
-    // close was refused (the save question was cancelled).
-    using AppCommandHandler = std::function<void(int commandId)>;
+    // The close request asks this; false when the close was refused (the
+    // save question was cancelled).
     using CloseGuard = std::function<bool()>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
@@ -56,7 +53,8 @@ public:
     void SetView(view::CVormicaView *view);
     view::CVormicaView *View() const { return view_; }
 
-    void SetAppCommandHandler(AppCommandHandler handler) { appCommands_ = std::move(handler); }
+    // Open, Save and Save As go to the document manager.
+    void SetDocManager(CVormicaDocManager *docs) { docs_ = docs; }
     void SetCloseGuard(CloseGuard guard) { closeGuard_ = std::move(guard); }
 
     // "<name> - Brevant Duzev"; an empty name shows "Untitled".
@@ -69,8 +67,16 @@ public:
 
     // Carries out a command as the menu, toolbar or an accelerator would.
     void OnCommand(int commandId);
-    // Sets every action's enabled and checked state from the view's state.
+    // Sets every action's enabled and checked state from the command table.
     void UpdateCommandUi();
+    // What the commands act on: this frame, its view and the document manager.
+    CommandTargets Targets() const;
+
+    bool ToolBarShown() const;
+    bool StatusBarShown() const;
+    void ToggleToolBar();
+    void ToggleStatusBar();
+    void OnAppAbout();
 
     // Opens a dropped design file as if chosen with Open.
     void OnDropFiles(const QStringList &paths);
@@ -86,18 +92,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    QAction *MakeAction(int commandId, int textStringId);
+    QAction *MakeAction(const CommandEntry &entry);
     void BuildMenuBar();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateAccelerators();
-    void OnAppAbout();
 
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     std::map<int, QAction *> actions_;
     std::vector<QMenu *> menus_;
-    AppCommandHandler appCommands_;
+    CVormicaDocManager *docs_ = nullptr;
     CloseGuard closeGuard_;
     QString idleText_;
 };

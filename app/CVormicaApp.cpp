@@ -3,21 +3,16 @@
 #include "app/CMainFrame.h"
 #include "app/CVormicaDocManager.h"
 #include "app/ShowHelpFile.h"
-#include "base/CommandIds.h"
 #include "base/LanguageSelection.h"
 #include "base/RecentFileList.h"
 #include "base/UserSettings.h"
 #include "catalogue/CatalogueLocator.h"
 #include "dialogs/CModalDialogs.h"
+#include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
 #include "view/CVormicaView.h"
-#include "view/PrinterSeam.h"
 
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
-
-#include <cstdio>
 
 namespace vormica::app {
 
@@ -41,7 +36,7 @@ void CVormicaApp::SetDialogSeam(dialogs::DialogSeam *dialogs)
     dialogs_ = dialogs;
 }
 
-void CVormicaApp::SetPrinterSeam(view::PrinterSeam *printers)
+void CVormicaApp::SetPrinterSeam(dialogs::PrinterSeam *printers)
 {
     printers_ = printers;
 }
@@ -56,7 +51,7 @@ bool CVormicaApp::CreateWindows()
         dialogs_ = ownDialogs_.get();
     }
     if (!printers_) {
-        ownPrinters_ = std::make_unique<view::CPrintDialogs>();
+        ownPrinters_ = std::make_unique<dialogs::CPrintDialogs>();
         printers_ = ownPrinters_.get();
     }
 
@@ -74,21 +69,7 @@ bool CVormicaApp::CreateWindows()
     view_->SetDocument(doc_.get());
     frame_->SetView(view_);
 
-    frame_->SetAppCommandHandler([this](int commandId) {
-        switch (commandId) {
-        case base::cmd::kOpen:
-            docManager_->OnFileOpen();
-            break;
-        case base::cmd::kSave:
-            docManager_->OnFileSave();
-            break;
-        case base::cmd::kSaveAs:
-            docManager_->OnFileSaveAs();
-            break;
-        default:
-            break;
-        }
-    });
+    frame_->SetDocManager(docManager_.get());
     frame_->SetCloseGuard([this] { return doc_->SaveModified(); });
     QObject::connect(frame_, &CMainFrame::dropOpenRequested, frame_,
                      [this](const QString &path) { docManager_->OpenDocumentFile(path); });
@@ -121,41 +102,6 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
         view_->setFocus();
     }
     return true;
-}
-
-int CVormicaApp::PrintFromCommandLine(const base::CommandLine &commandLine)
-{
-    if (!InitInstance(base::CommandLine{base::CommandLine::Action::Run, commandLine.designFile, {}, {}, {}},
-                      false))
-        return 1;
-    QPrinter printer(QPrinter::HighResolution);
-    if (commandLine.action == base::CommandLine::Action::PrintTo) {
-        const QString name = commandLine.printerName;
-        if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-            // A PDF file stands for a printer: handy where none is installed.
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(name);
-        } else if (QPrinterInfo::printerInfo(name).isNull()) {
-            std::fprintf(stderr, "No printer found!\n");
-            return 1;
-        } else {
-            printer.setPrinterName(name);
-        }
-    } else {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) {
-            std::fprintf(stderr, "No printer found!\n");
-            return 1;
-        }
-        printer.setPrinterName(defaultPrinter.printerName());
-    }
-    view_->PrepareOffscreen();
-    if (!view_->PrintDirect(printer)) {
-        std::fprintf(stderr, "%s: the design could not be printed\n",
-                     qPrintable(QFileInfo(commandLine.designFile).fileName()));
-        return 1;
-    }
-    return 0;
 }
 
 void CVormicaApp::ExitInstance()

@@ -8,14 +8,14 @@
 
 namespace vormica::dialogs {
 class DialogSeam;
-}
+class PrinterSeam;
+} // namespace vormica::dialogs
 namespace vormica::document {
 class CVormicaDoc;
 }
 namespace vormica::view {
 class CVormicaView;
-class PrinterSeam;
-} // namespace vormica::view
+}
 
 namespace vormica::base {
 class RecentFileList;
@@ -38,15 +38,12 @@ public:
 
     // Replace the real dialogs and printers before InitInstance (tests).
     void SetDialogSeam(dialogs::DialogSeam *dialogs);
-    void SetPrinterSeam(view::PrinterSeam *printers);
+    void SetPrinterSeam(dialogs::PrinterSeam *printers);
 
     // Start-up. False ends the program at once (a design named on the command
     // line that cannot be opened, a frame that cannot be built). With
     // `showWindow` false the frame is built but not shown.
     bool InitInstance(const base::CommandLine &commandLine, bool showWindow = true);
-    // --print and --print-to: opens the design, prints it without showing the
-    // window and returns the exit status (0 printed, 1 not).
-    int PrintFromCommandLine(const base::CommandLine &commandLine);
     // Saves the recent-file list.
     void ExitInstance();
 
@@ -65,9 +62,9 @@ private:
     std::unique_ptr<document::CVormicaDoc> doc_;
     std::unique_ptr<base::RecentFileList> recentFiles_;
     std::unique_ptr<dialogs::DialogSeam> ownDialogs_;
-    std::unique_ptr<view::PrinterSeam> ownPrinters_;
+    std::unique_ptr<dialogs::PrinterSeam> ownPrinters_;
     dialogs::DialogSeam *dialogs_ = nullptr;
-    view::PrinterSeam *printers_ = nullptr;
+    dialogs::PrinterSeam *printers_ = nullptr;
     std::unique_ptr<CVormicaDocManager> docManager_;
     CMainFrame *frame_ = nullptr; // deleted with WA_DeleteOnClose off: owned here
     view::CVormicaView *view_ = nullptr;

@@ -1,6 +1,6 @@
 #include "app/CVormicaApp.h"
 #include "base/CommandLine.h"
-#include "output/ExportCommand.h"
+#include "output/OutputCommand.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -18,14 +18,13 @@ int main(int argc, char *argv[])
         return commandLine.ExitCode();
     }
     // Headless: no window, no display needed.
-    if (commandLine.action == CommandLine::Action::Export)
-        return vormica::output::RunExportCommand(argc, argv, commandLine.outputFile, commandLine.designFile);
+    if (commandLine.action == CommandLine::Action::Export ||
+        commandLine.action == CommandLine::Action::Print ||
+        commandLine.action == CommandLine::Action::PrintTo)
+        return vormica::output::RunOutputCommand(argc, argv, commandLine);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;
-    if (commandLine.action == CommandLine::Action::Print ||
-        commandLine.action == CommandLine::Action::PrintTo)
-        return app.PrintFromCommandLine(commandLine);
     if (!app.InitInstance(commandLine))
         return 1;
     const int status = application.exec();

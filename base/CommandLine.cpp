@@ -14,6 +14,8 @@ struct OptionRule {
     QStringList valueNames;
 };
 
+constexpr char kSkipUnreadablePicture[] = "--skip-unreadable-picture";
+
 const QList<OptionRule> &Options()
 {
     static const QList<OptionRule> options = {
@@ -86,6 +88,8 @@ QString CommandLineHelp(const QString &programName)
                           "  --print DESIGN             print DESIGN on the default printer\n"
                           "  --print-to PRINTER DESIGN  print DESIGN on the printer named PRINTER\n"
                           "  --export OUTPUT DESIGN     write the skin of DESIGN as a picture to OUTPUT\n"
+                          "  --skip-unreadable-picture  with the three above: leave out a picture that\n"
+                          "                             cannot be decoded instead of failing\n"
                           "  -h, --help                 show this help and exit\n"
                           "      --version              show the version and exit\n")
         .arg(programName);
@@ -124,6 +128,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             version.text =
                 QStringLiteral("%1 (Brevant Duzev) %2\n").arg(program, QStringLiteral(VORMICA_VERSION));
             return version;
+        }
+
+        if (arg == QLatin1String(kSkipUnreadablePicture)) {
+            result.skipUnreadablePicture = true;
+            continue;
         }
 
         if (const int qtLength = QtOptionLength(arg); qtLength > 0) {
@@ -191,6 +200,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Failure(program, QStringLiteral("the design file name is empty"));
         result.designFile = positional.first();
     }
+    if (result.skipUnreadablePicture && actionOption.isEmpty())
+        return Failure(program, QStringLiteral("'%1' goes with --print, --print-to or --export")
+                                    .arg(QLatin1String(kSkipUnreadablePicture)));
     return result;
 }
 

@@ -23,6 +23,9 @@ struct CommandLine {
     QString printerName;
     QString outputFile;
     QString text;
+    // --skip-unreadable-picture: Print, PrintTo and Export leave out a picture
+    // that cannot be decoded instead of failing.
+    bool skipUnreadablePicture = false;
 
     // The process exit status for Help, Version and Error.
     int ExitCode() const { return action == Action::Error ? 2 : 0; }
@@ -39,6 +42,7 @@ struct CommandLine {
 //   vormica --print DESIGN
 //   vormica --print-to PRINTER DESIGN
 //   vormica --export OUTPUT DESIGN
+//   (--skip-unreadable-picture may go with the last three)
 //   vormica --help | -h | --version
 // "--option=value" gives an option its first value; "--" ends the options.
 // Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed over,

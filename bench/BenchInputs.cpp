@@ -18,30 +18,6 @@ QString CataloguePath()
     return QStringLiteral(VORMICA_SOURCE_DIR "/resources/data/vmdata.dat");
 }
 
-QImage MakePhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y) {
-        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        const float fy = static_cast<float>(y) / h;
-        for (int x = 0; x < w; ++x) {
-            const float fx = static_cast<float>(x) / w;
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = static_cast<int>((seed >> 24) & 0x1F) - 16;
-            // Sky-to-ground gradient with a soft round shape and some ripples.
-            const float dx = fx - 0.6f, dy = fy - 0.4f;
-            const float blob = std::exp(-(dx * dx + dy * dy) * 18.0f);
-            const float ripple = 0.5f + 0.5f * std::sin(fx * 40.0f + fy * 13.0f);
-            const int r = static_cast<int>(60 + 150 * fy + 40 * blob + 10 * ripple) + noise;
-            const int g = static_cast<int>(90 + 90 * fx + 60 * blob) + noise;
-            const int b = static_cast<int>(200 - 120 * fy + 30 * ripple) + noise;
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
-}
-
 QByteArray Jpeg(const QImage &image)
 {
     QByteArray bytes;
@@ -82,6 +58,30 @@ render::OutlineShape MakeOutline()
 }
 
 } // namespace
+
+QImage MakePhoto(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        const float fy = static_cast<float>(y) / h;
+        for (int x = 0; x < w; ++x) {
+            const float fx = static_cast<float>(x) / w;
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((seed >> 24) & 0x1F) - 16;
+            // Sky-to-ground gradient with a soft round shape and some ripples.
+            const float dx = fx - 0.6f, dy = fy - 0.4f;
+            const float blob = std::exp(-(dx * dx + dy * dy) * 18.0f);
+            const float ripple = 0.5f + 0.5f * std::sin(fx * 40.0f + fy * 13.0f);
+            const int r = static_cast<int>(60 + 150 * fy + 40 * blob + 10 * ripple) + noise;
+            const int g = static_cast<int>(90 + 90 * fx + 60 * blob) + noise;
+            const int b = static_cast<int>(200 - 120 * fy + 30 * ripple) + noise;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
 
 const QImage &Photo12mp()
 {

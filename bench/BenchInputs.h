@@ -11,6 +11,7 @@ namespace vormica::bench {
 // Deterministic inputs for the benchmarks, made once on first use.
 
 // A photo-like picture: smooth gradients, soft shapes and pixel noise.
+QImage MakePhoto(int width, int height);
 const QImage &Photo12mp(); // 4000 × 3000
 const QImage &Photo48mp(); // 8000 × 6000
 // The 12 MP picture as a JPEG of quality 90.

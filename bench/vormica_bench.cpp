@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +27,14 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#if defined(VORMICA_BENCH_VIPS)
+// GLib's headers name a field after a word Qt defines as a macro.
+#pragma push_macro("signals")
+#undef signals
+#include <vips/vips.h>
+#pragma pop_macro("signals")
+#endif
 
 using namespace vormica;
 using namespace vormica::render;
@@ -155,6 +164,30 @@ void compose_window_1080p_48mp(benchmark::State &state)
     ComposeWindow(state, *picture, true);
 }
 
+// What a user waits for after Rotate or at the end of a turning drag: the
+// 12 MP picture takes a new angle and the window is composed.
+void change_angle_12mp_1080p(benchmark::State &state)
+{
+    static const std::unique_ptr<PlacedRaster> loaded = PreparedPicture(bench::Photo12mpJpeg(), 30);
+    PlacedRaster &picture = *loaded;
+    const TextInputs &text = Text();
+    const ViewMapping mapping = WindowMapping();
+    QImage target = CreateRaster(kWindowWidth, kWindowHeight);
+    ComposeScratch scratch;
+    float angle = 30;
+    for (auto _ : state) {
+        angle = angle >= 60 ? 30 : angle + 7;
+        picture.savedPlacement.angle = angle;
+        picture.SetAngle(angle);
+        picture.PrepareForDrawing();
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                    &scratch);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
 void paint_cached_1080p(benchmark::State &state)
 {
     // The cached composition copied to the window's surface, the frame on top.
@@ -212,6 +245,8 @@ void reference_frame_traffic_largest_paper(benchmark::State &state)
 
 const float kAngle45 = 45.0f * kRadiansPerDegree;
 
+// The 45°-turned picture at full resolution, as printing it whole needs, on
+// every core: its processor time counts all of its threads.
 void rotate_picture_12mp_45(benchmark::State &state)
 {
     const QImage &source = bench::Photo12mp();
@@ -221,11 +256,57 @@ void rotate_picture_12mp_45(benchmark::State &state)
     }
 }
 
+void rotate_picture_12mp_45_one_thread(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    for (auto _ : state) {
+        QImage rotated = RotateRaster(source, kAngle45, kBackground, 1);
+        benchmark::DoNotOptimize(rotated.constBits());
+    }
+}
+
 void reference_memcpy_rotated_12mp(benchmark::State &state)
 {
     const QSize size = RotatedSize(4000, 3000, kAngle45);
     FrameTraffic(state, size_t(size.width()) * size.height() * 4, 1);
 }
+
+// Qt's own turn of the same picture, smooth (bilinear).
+void reference_qpainter_rotate_12mp_45(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    const QTransform turn = QTransform().rotate(-45);
+    for (auto _ : state) {
+        QImage rotated = source.transformed(turn, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(rotated.constBits());
+    }
+}
+
+#if defined(VORMICA_BENCH_VIPS)
+// The same turn by the other image library: its affine transform, bilinear,
+// on its own threads, the result written out to memory.
+void reference_vips_rotate_12mp_45(benchmark::State &state)
+{
+    const QImage &source = bench::Photo12mp();
+    const double c = std::cos(45.0 * M_PI / 180.0), s = std::sin(45.0 * M_PI / 180.0);
+    for (auto _ : state) {
+        VipsImage *in = vips_image_new_from_memory(source.constBits(), size_t(source.sizeInBytes()),
+                                                   source.width(), source.height(), 4, VIPS_FORMAT_UCHAR);
+        VipsImage *out = nullptr;
+        if (!in || vips_affine(in, &out, c, s, -s, c, "interpolate", vips_interpolate_bilinear_static(),
+                               nullptr) != 0) {
+            state.SkipWithError("vips_affine failed");
+            break;
+        }
+        size_t bytes = 0;
+        void *pixels = vips_image_write_to_memory(out, &bytes);
+        benchmark::DoNotOptimize(pixels);
+        g_free(pixels);
+        g_object_unref(out);
+        g_object_unref(in);
+    }
+}
+#endif
 
 void grey_copy_12mp(benchmark::State &state)
 {
@@ -267,42 +348,50 @@ void reference_decode_jpeg_12mp(benchmark::State &state)
     }
 }
 
-// Peak memory of preparing the 48 MP picture at 45°: the grey copy and both
-// rotated bitmaps, beside the decoded picture already held.
-void prepare_picture_48mp_45(benchmark::State &state)
+// Peak memory of opening a 10,000 × 10,000 picture and composing the window
+// with the whole picture in view at 45°, against the decoded picture alone.
+// The JPEG is made beforehand and held outside the measure.
+void open_picture_100mp_45(benchmark::State &state)
 {
-    PlacedRaster picture;
-    picture.LoadPictureFromBytes(bench::Photo48mpJpeg());
-    double peakRise = 0, held = 0, peak = 0;
+    static const QByteArray jpeg = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.write(bench::MakePhoto(10000, 10000));
+        return bytes;
+    }();
+    const TextInputs &text = Text();
+    ViewMapping mapping;
+    mapping.visible.Set(-1, -1, 1, 1);
+    mapping.unitsPerPixel = 15000.0f / kWindowHeight; // the turned picture's 14,142 units fit
+    double peakRise = 0, decoded = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        picture.greyBitmap = QImage();
-        picture.rotatedBitmap = QImage();
-        picture.rotatedGreyBitmap = QImage();
-        Placement p;
-        p.angle = 45;
-        picture.savedPlacement = p;
-        picture.AssignPlacement(p);
-        picture.restorePending = 1;
-        picture.rotationDirty = 1;
         const int64_t before = bench::ResidentBytes();
         bench::ResetPeak();
-        state.ResumeTiming();
-
-        picture.PrepareForDrawing();
-
-        state.PauseTiming();
-        peak = static_cast<double>(bench::PeakResidentBytes());
-        peakRise = static_cast<double>(bench::PeakResidentBytes() - before);
-        held =
-            static_cast<double>(picture.greyBitmap.sizeInBytes() + picture.rotatedBitmap.sizeInBytes() +
-                                picture.rotatedGreyBitmap.sizeInBytes() + picture.sourceBitmap.sizeInBytes());
-        state.ResumeTiming();
+        {
+            PlacedRaster picture;
+            picture.LoadPictureFromBytes(jpeg);
+            Placement p;
+            p.angle = 45;
+            picture.savedPlacement = p;
+            picture.AssignPlacement(p);
+            picture.restorePending = 1;
+            picture.PrepareForDrawing();
+            mapping.SetPixelRect(0, 0, kWindowWidth, kWindowHeight);
+            QImage target = CreateRaster(kWindowWidth, kWindowHeight);
+            FillSolid(target, kBackground);
+            ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag,
+                        true);
+            benchmark::DoNotOptimize(target.constBits());
+            decoded = static_cast<double>(picture.sourceBitmap.sizeInBytes());
+            peakRise = static_cast<double>(bench::PeakResidentBytes() - before);
+        }
     }
     constexpr double kMiB = 1024.0 * 1024.0;
-    state.counters["peak_rise_MiB"] = peakRise / kMiB;
-    state.counters["process_peak_MiB"] = peak / kMiB;
-    state.counters["bitmaps_MiB"] = held / kMiB;
+    state.counters["peak_mb"] = peakRise / kMiB;
+    state.counters["decoded_mb"] = decoded / kMiB;
 }
 
 // Keeps each run's time per iteration for the table printed at the end: the
@@ -361,17 +450,24 @@ void SaveSnapshots()
 
 void PrintRatios(const RatioReporter &reporter)
 {
+    // A goal on several cores is judged on wall-clock time, the others on
+    // processor time. The composition shares its rows among the cores too:
+    // its processor time counts every thread.
     struct Goal {
         const char *name;
         const char *reference;
         double target;
+        bool wall = false;
     };
     const Goal goals[] = {
         {"compose_window_1080p", "reference_frame_traffic_1080p", 1.5},
+        {"change_angle_12mp_1080p", "compose_window_1080p", 3.0},
         {"compose_window_1080p_48mp", "compose_window_1080p", 1.2},
         {"paint_cached_1080p", "reference_memcpy_frame_1080p", 2.0},
         {"compose_skin_raster_largest_paper", "reference_frame_traffic_largest_paper", 1.5},
-        {"rotate_picture_12mp_45", "reference_memcpy_rotated_12mp", 5.0},
+        {"rotate_picture_12mp_45", "reference_memcpy_rotated_12mp", 2.5, true},
+        {"rotate_picture_12mp_45", "reference_qpainter_rotate_12mp_45", 0.5, true},
+        {"rotate_picture_12mp_45", "reference_vips_rotate_12mp_45", 0.4, true},
         {"grey_copy_12mp", "reference_copy_12mp", 1.2},
         {"load_picture_jpeg_12mp", "reference_decode_jpeg_12mp", 1.15},
     };
@@ -386,19 +482,21 @@ void PrintRatios(const RatioReporter &reporter)
             continue;
         const double ratio = a->second.real / b->second.real;
         const double cpuRatio = a->second.cpu / b->second.cpu;
-        std::printf("%-34s %-38s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f %7.2f %s\n", g.name, g.reference,
+        const double judged = g.wall ? ratio : cpuRatio;
+        std::printf("%-34s %-38s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f %7.2f %s%s\n", g.name, g.reference,
                     a->second.real, b->second.real, ratio, a->second.cpu, b->second.cpu, cpuRatio, g.target,
-                    cpuRatio <= g.target ? "met" : "MISSED");
+                    judged <= g.target ? "met" : "MISSED", g.wall ? " (wall)" : "");
     }
-    const auto memory = reporter.counters.find("prepare_picture_48mp_45");
+    const auto memory = reporter.counters.find("open_picture_100mp_45");
     if (memory != reporter.counters.end()) {
         const auto &c = memory->second;
+        const double peak = c.count("peak_mb") ? c.at("peak_mb") : 0.0;
+        const double decoded = c.count("decoded_mb") ? c.at("decoded_mb") : 0.0;
         std::printf(
-            "\nPreparing the 8000 x 6000 picture at 45 degrees: peak rise %.0f MiB, process peak %.0f MiB, "
-            "bitmaps held %.0f MiB\n",
-            c.count("peak_rise_MiB") ? c.at("peak_rise_MiB") : 0.0,
-            c.count("process_peak_MiB") ? c.at("process_peak_MiB") : 0.0,
-            c.count("bitmaps_MiB") ? c.at("bitmaps_MiB") : 0.0);
+            "\nOpening the 10000 x 10000 picture at 45 degrees: peak rise %.0f MiB, decoded %.0f MiB, "
+            "ratio %.2f, target 1.60 %s\n",
+            peak, decoded, decoded > 0 ? peak / decoded : 0.0,
+            decoded > 0 && peak / decoded <= 1.6 ? "met" : "MISSED");
     }
     std::printf("Outline: %s\n", bench::OutlineFromCatalogue() ? "first case model of the shipped catalogue"
                                                                : "600-point stand-in");
@@ -406,21 +504,33 @@ void PrintRatios(const RatioReporter &reporter)
 
 } // namespace
 
-BENCHMARK(compose_window_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(reference_frame_traffic_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(change_angle_12mp_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(paint_cached_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_frame_1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(reference_frame_traffic_largest_paper)->Unit(benchmark::kMillisecond);
-BENCHMARK(rotate_picture_12mp_45)->Unit(benchmark::kMillisecond);
+BENCHMARK(rotate_picture_12mp_45)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(rotate_picture_12mp_45_one_thread)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_rotated_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(reference_qpainter_rotate_12mp_45)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+#if defined(VORMICA_BENCH_VIPS)
+BENCHMARK(reference_vips_rotate_12mp_45)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+#endif
 BENCHMARK(grey_copy_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_copy_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_picture_jpeg_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_decode_jpeg_12mp)->Unit(benchmark::kMillisecond);
-BENCHMARK(prepare_picture_48mp_45)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(open_picture_100mp_45)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -428,6 +538,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+#if defined(VORMICA_BENCH_VIPS)
+    if (VIPS_INIT(argv[0]) != 0)
+        return 1;
+    vips_cache_set_max(0); // each turn is computed, never taken from the cache
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -21,15 +21,29 @@ CModalDialogs::CModalDialogs(QWidget *parent, std::function<void()> showHelp)
 {
 }
 
+namespace {
+
+// One modal run of a value dialog: set up, F1 to the help, shown over its
+// parent; on OK the value `read` takes from it, on Cancel none.
+template <typename Dialog, typename Read>
+auto RunModal(Dialog &dialog, const std::function<void()> &showHelp, Read read)
+    -> std::optional<decltype(read(dialog))>
+{
+    dialog.SetHelp(showHelp);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return read(dialog);
+}
+
+} // namespace
+
 std::optional<WizardResult> CModalDialogs::RunNewSkinWizard(const catalogue::Catalogue &catalogue,
                                                             int32_t caseIndex, int32_t paperIndex)
 {
     CWizardPropSheet wizard(parent_);
-    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), caseIndex, paperIndex);
-    wizard.SetHelp(showHelp_);
-    if (wizard.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return wizard.Result();
+    wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), caseIndex,
+                 paperIndex);
+    return RunModal(wizard, showHelp_, [](CWizardPropSheet &w) { return w.Result(); });
 }
 
 std::optional<CaseAndPaper> CModalDialogs::RunPageSetup(const catalogue::Catalogue &catalogue,
@@ -37,50 +51,37 @@ std::optional<CaseAndPaper> CModalDialogs::RunPageSetup(const catalogue::Catalog
 {
     CPageSetup dialog(parent_);
     dialog.SetUp(ListCaseChoices(catalogue, CPageSetup::kNameLcid), caseIndex, paperIndex);
-    dialog.SetHelp(showHelp_);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return CaseAndPaper{dialog.CaseIndex(), dialog.PaperIndex()};
+    return RunModal(dialog, showHelp_, [](CPageSetup &d) {
+        return CaseAndPaper{d.CaseIndex(), d.PaperIndex()};
+    });
 }
 
 std::optional<float> CModalDialogs::RunRotate(float angle)
 {
     CRotateDlg dialog(parent_);
     dialog.SetUp(angle);
-    dialog.SetHelp(showHelp_);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Angle();
+    return RunModal(dialog, showHelp_, [](CRotateDlg &d) { return d.Angle(); });
 }
 
 std::optional<ScalePercent> CModalDialogs::RunScale(ScalePercent percent)
 {
     CScaleDlg dialog(parent_);
     dialog.SetUp(percent);
-    dialog.SetHelp(showHelp_);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Result();
+    return RunModal(dialog, showHelp_, [](CScaleDlg &d) { return d.Result(); });
 }
 
 std::optional<float> CModalDialogs::RunZoom(float zoomFactor)
 {
     CZoomDlg dialog(parent_);
     dialog.SetUp(zoomFactor);
-    dialog.SetHelp(showHelp_);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Zoom();
+    return RunModal(dialog, showHelp_, [](CZoomDlg &d) { return d.Zoom(); });
 }
 
 std::optional<render::TextTag> CModalDialogs::RunAddText(const render::TextTag &current)
 {
     CAddTextDlg dialog(addTextState_, parent_);
     dialog.SetUp(current);
-    dialog.SetHelp(showHelp_);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Result();
+    return RunModal(dialog, showHelp_, [](CAddTextDlg &d) { return d.Result(); });
 }
 
 std::optional<uint32_t> CModalDialogs::ChooseBackgroundColour(uint32_t initial)

@@ -97,6 +97,15 @@ bool ArchiveReader::ReadInt32(int32_t &v)
     return ReadLittleEndian(v);
 }
 
+bool ArchiveReader::ReadFlag(bool &v)
+{
+    int32_t stored = 0;
+    if (!ReadInt32(stored))
+        return false;
+    v = stored != 0;
+    return true;
+}
+
 bool ArchiveReader::ReadUInt32(uint32_t &v)
 {
     return ReadLittleEndian(v);

@@ -11,7 +11,7 @@
 class QIODevice;
 
 namespace vormica::render {
-class Placement;
+struct Placement;
 struct LogFont;
 } // namespace vormica::render
 
@@ -39,6 +39,8 @@ public:
     bool ReadUInt8(uint8_t &v);
     bool ReadUInt16(uint16_t &v);
     bool ReadInt32(int32_t &v);
+    // A flag: an int32 in the file, any value but 0 true in memory.
+    bool ReadFlag(bool &v);
     bool ReadUInt32(uint32_t &v);
     bool ReadUInt64(uint64_t &v);
     // The four stored bytes as they are; NaN and infinities included.

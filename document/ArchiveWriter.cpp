@@ -33,6 +33,11 @@ void ArchiveWriter::WriteInt32(int32_t v)
     AppendLittleEndian(bytes_, v);
 }
 
+void ArchiveWriter::WriteFlag(bool v)
+{
+    WriteInt32(v ? 1 : 0);
+}
+
 void ArchiveWriter::WriteUInt32(uint32_t v)
 {
     AppendLittleEndian(bytes_, v);

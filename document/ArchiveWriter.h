@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace vormica::render {
-class Placement;
+struct Placement;
 struct LogFont;
 } // namespace vormica::render
 
@@ -20,6 +20,8 @@ public:
     void WriteUInt8(uint8_t v);
     void WriteUInt16(uint16_t v);
     void WriteInt32(int32_t v);
+    // A flag as the file holds it: an int32, 1 or 0.
+    void WriteFlag(bool v);
     void WriteUInt32(uint32_t v);
     void WriteUInt64(uint64_t v);
     // The four bytes of the float as they are, NaN payloads included.

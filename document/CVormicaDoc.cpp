@@ -154,7 +154,7 @@ bool CVormicaDoc::OnNewDocument()
 bool CVormicaDoc::SaveModified()
 {
     if (!IsModified()) {
-        continueAfterPrompt = 1;
+        continueAfterPrompt = true;
         return true;
     }
     QString question = base::LoadLocalizedString(base::str::kAskToSave);
@@ -164,15 +164,15 @@ bool CVormicaDoc::SaveModified()
         answer = seam_->AskSaveChanges(question);
     switch (answer) {
     case SaveChangesSeam::Answer::No:
-        continueAfterPrompt = 1;
+        continueAfterPrompt = true;
         return true;
     case SaveChangesSeam::Answer::Yes:
-        continueAfterPrompt = seam_->SaveDocument(*this) ? 1 : 0;
-        return continueAfterPrompt == 1;
+        continueAfterPrompt = seam_->SaveDocument(*this);
+        return continueAfterPrompt;
     case SaveChangesSeam::Answer::Cancel:
         break;
     }
-    continueAfterPrompt = 0;
+    continueAfterPrompt = false;
     return false;
 }
 
@@ -207,11 +207,11 @@ void CVormicaDoc::Serialize(ArchiveWriter &ar) const
     DesignFile file;
     file.hasPictureBytes = hasPictureBytes;
     file.hasTextTag = hasTextTag;
-    if (hasPictureBytes != 0) {
+    if (hasPictureBytes) {
         file.pictureBytes = pictureBytes;
         file.picturePlacement = picture.GetPlacement();
     }
-    if (hasTextTag != 0) {
+    if (hasTextTag) {
         file.textTag = textTag;
         file.textPlacement = textRaster.GetPlacement();
     }
@@ -230,7 +230,7 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
     SkinDesign fresh;
     fresh.hasPictureBytes = file.hasPictureBytes;
     fresh.hasTextTag = file.hasTextTag;
-    if (file.hasTextTag != 0) {
+    if (file.hasTextTag) {
         fresh.textTag.shown = file.textTag.shown;
         fresh.textTag.text = file.textTag.text;
         fresh.textTag.font = file.textTag.font;
@@ -239,12 +239,12 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
         fresh.textRaster.RenderTextTag(fresh.textTag);
         RestorePlacement(fresh.textRaster, file.textPlacement);
     }
-    if (file.hasPictureBytes != 0) {
+    if (file.hasPictureBytes) {
         fresh.pictureBytes = std::move(file.pictureBytes);
         // Decoded from memory after the text, so that the budget counts both.
         // Bytes that do not decode leave the raster empty and say why; they
         // and the placement are still kept and saved again.
-        DecodeDesignPicture(fresh, file.picturePlacement.angle);
+        DecodeDesignPicture(fresh);
         RestorePlacement(fresh.picture, file.picturePlacement);
     }
     fresh.caseIndex = file.caseIndex;
@@ -252,10 +252,10 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
     fresh.backgroundColour = file.backgroundColour;
     // The corners of the rotated picture show the design's background.
     fresh.picture.fillColour = file.backgroundColour;
-    fresh.caseApplyPending = 1;
+    fresh.caseApplyPending = true;
 
     static_cast<SkinDesign &>(*this) = std::move(fresh);
-    openedFromFile = 1;
+    openedFromFile = true;
     return true;
 }
 
@@ -285,14 +285,14 @@ bool CVormicaDoc::ImportPictureBytes(const QString &path)
     if (!ReadRegularFile(path, kMaxPictureBytes, bytes))
         return false;
     pictureBytes = std::move(bytes);
-    hasPictureBytes = 1;
+    hasPictureBytes = true;
     return true;
 }
 
 void CVormicaDoc::ClearPictureBytes()
 {
     pictureBytes = QByteArray();
-    hasPictureBytes = 0;
+    hasPictureBytes = false;
 }
 
 } // namespace vormica::document

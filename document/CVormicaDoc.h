@@ -80,7 +80,7 @@ public:
     void Serialize(ArchiveWriter &ar) const;
     // Loading: reads a whole design and takes it over only when it was read
     // to its last value; false with the reader's error otherwise, the
-    // document unchanged. On success caseApplyPending and openedFromFile are 1.
+    // document unchanged. On success caseApplyPending and openedFromFile are set.
     bool Serialize(ArchiveReader &ar);
     QByteArray SaveToBytes() const;
     // Loads with the ANSI code page of the selected user-interface language,
@@ -96,10 +96,10 @@ public:
     void ClearPictureBytes();
 
     // The decision of the last save-changes question: 1 continue, 0 stop.
-    int32_t continueAfterPrompt = 1;
+    bool continueAfterPrompt = true;
     // 1 once a file was opened: the view then does not start the new skin
     // wizard at its first drawing.
-    int32_t openedFromFile = 0;
+    bool openedFromFile = false;
 
 private:
     SaveChangesSeam *seam_ = nullptr;

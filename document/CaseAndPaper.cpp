@@ -40,4 +40,15 @@ CatalogueEntry ApplyCaseAndPaper(SkinDesign &design, const catalogue::Catalogue 
     return entry;
 }
 
+bool ApplyPendingCaseAndPaper(SkinDesign &design, const catalogue::Catalogue *catalogue)
+{
+    if (!design.caseApplyPending)
+        return false;
+    design.caseApplyPending = false;
+    if (!catalogue || !ClampToCatalogue(*catalogue, design.caseIndex, design.paperIndex).HasCase())
+        return false;
+    ApplyCaseAndPaper(design, *catalogue, design.caseIndex, design.paperIndex);
+    return true;
+}
+
 } // namespace vormica::document

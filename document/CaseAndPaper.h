@@ -36,4 +36,10 @@ CatalogueEntry ClampToCatalogue(const catalogue::Catalogue &catalogue, int32_t c
 CatalogueEntry ApplyCaseAndPaper(SkinDesign &design, const catalogue::Catalogue &catalogue, int32_t caseIndex,
                                  int32_t paperIndex);
 
+// What opening leaves to the first drawing or output: when the design's
+// caseApplyPending is set, clears it and applies the stored caseIndex and
+// paperIndex (ApplyCaseAndPaper) if `catalogue` has a case model for them.
+// True when a case model was applied.
+bool ApplyPendingCaseAndPaper(SkinDesign &design, const catalogue::Catalogue *catalogue);
+
 } // namespace vormica::document

@@ -29,15 +29,15 @@ bool ReadFinitePlacement(ArchiveReader &ar, render::Placement &p)
 
 void DesignFile::Write(ArchiveWriter &ar) const
 {
-    ar.WriteInt32(hasPictureBytes);
-    ar.WriteInt32(hasTextTag);
-    if (hasPictureBytes != 0) {
+    ar.WriteFlag(hasPictureBytes);
+    ar.WriteFlag(hasTextTag);
+    if (hasPictureBytes) {
         ar.WriteUInt32(static_cast<uint32_t>(pictureBytes.size()));
         ar.WriteBytes(pictureBytes);
         ar.WritePlacement(picturePlacement);
     }
-    if (hasTextTag != 0) {
-        ar.WriteInt32(textTag.shown);
+    if (hasTextTag) {
+        ar.WriteFlag(textTag.shown);
         ar.WriteString(textTag.text);
         ar.WriteLogFont(textTag.font);
         ar.WriteInt32(textTag.width);
@@ -53,18 +53,18 @@ void DesignFile::Write(ArchiveWriter &ar) const
 bool DesignFile::Read(ArchiveReader &ar, DesignFile &out)
 {
     DesignFile d;
-    ar.ReadInt32(d.hasPictureBytes);
-    if (!ar.ReadInt32(d.hasTextTag))
+    ar.ReadFlag(d.hasPictureBytes);
+    if (!ar.ReadFlag(d.hasTextTag))
         return false;
-    if (d.hasPictureBytes != 0) {
+    if (d.hasPictureBytes) {
         uint32_t count = 0;
         if (!ar.ReadUInt32(count) || !ar.ReadBytes(count, d.pictureBytes))
             return false;
         if (!ReadFinitePlacement(ar, d.picturePlacement))
             return false;
     }
-    if (d.hasTextTag != 0) {
-        ar.ReadInt32(d.textTag.shown);
+    if (d.hasTextTag) {
+        ar.ReadFlag(d.textTag.shown);
         ar.ReadString(d.textTag.text, kMaxTextLength);
         ar.ReadLogFont(d.textTag.font);
         ar.ReadInt32(d.textTag.width);

@@ -24,8 +24,9 @@ struct DesignFile {
     // A text tag holds one line; anything longer is no design this program wrote.
     static constexpr int kMaxTextLength = 65535;
 
-    int32_t hasPictureBytes = 0;
-    int32_t hasTextTag = 0;
+    // Flags: int32 in the file (ArchiveReader::ReadFlag, ArchiveWriter::WriteFlag).
+    bool hasPictureBytes = false;
+    bool hasTextTag = false;
 
     QByteArray pictureBytes;
     render::Placement picturePlacement;

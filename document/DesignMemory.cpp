@@ -6,20 +6,27 @@
 namespace vormica::document {
 
 namespace {
-int64_t PreparedBytes(const render::PlacedRaster &raster)
+int64_t PictureBytes(const render::PlacedRaster &picture)
 {
-    if (!raster.hasContent)
+    if (!picture.hasContent)
         return 0;
-    return render::PreparedRasterBytes(raster.unrotatedWidth, raster.unrotatedHeight, raster.placement.angle);
+    return render::PreparedRasterBytes(picture.unrotatedWidth, picture.unrotatedHeight);
+}
+
+int64_t TextBytes(const render::PlacedRaster &text)
+{
+    if (!text.hasContent)
+        return 0;
+    return render::RasterBytes(text.unrotatedWidth, text.unrotatedHeight);
 }
 } // namespace
 
 int64_t PreparedDesignBytes(const SkinDesign &design)
 {
-    return design.pictureBytes.size() + PreparedBytes(design.picture) + PreparedBytes(design.textRaster);
+    return design.pictureBytes.size() + PictureBytes(design.picture) + TextBytes(design.textRaster);
 }
 
-bool DecodeDesignPicture(SkinDesign &design, float angleDegrees)
+bool DecodeDesignPicture(SkinDesign &design)
 {
     using Status = render::PictureDecoder::Status;
     design.picture.Clear();
@@ -32,8 +39,8 @@ bool DecodeDesignPicture(SkinDesign &design, float angleDegrees)
     const QSize declared = render::PictureDecoder::DeclaredSize(design.pictureBytes, &status);
     int64_t needed = 0;
     if (status == Status::Ok) {
-        needed = PreparedDesignBytes(design) +
-                 render::PreparedRasterBytes(declared.width(), declared.height(), angleDegrees);
+        needed =
+            PreparedDesignBytes(design) + render::PreparedRasterBytes(declared.width(), declared.height());
         if (needed > render::kDesignMemoryBudget)
             status = Status::OverBudget;
     }

@@ -11,20 +11,18 @@ namespace vormica::document {
 
 struct SkinDesign;
 
-// Bytes the design holds once both rasters are prepared for drawing: the
-// picture file's bytes, and the picture's and the text's rasters with the
-// copies PrepareForDrawing derives from them at their current angles
-// (render::PreparedRasterBytes).
+// Bytes the design holds once shown: the picture file's bytes, the decoded
+// picture with its reduced copies (render::PreparedRasterBytes) and the
+// text's raster.
 int64_t PreparedDesignBytes(const SkinDesign &design);
 
 // Decodes the design's picture bytes into its picture raster when the
 // decoded picture, with the rest of the design, stays within
 // render::kDesignMemoryBudget; the size is read from the header before
-// anything is decoded. The angle the picture will be prepared at is
-// `angleDegrees`. On failure the raster stays empty and pictureStatus and
+// anything is decoded. On failure the raster stays empty and pictureStatus and
 // pictureProblem say why; the bytes are kept. True when the picture decoded
 // (or there are no picture bytes).
-bool DecodeDesignPicture(SkinDesign &design, float angleDegrees);
+bool DecodeDesignPicture(SkinDesign &design);
 
 // One sentence for the user on why a picture cannot be shown; empty for Ok.
 // `declared` is the size the picture's header gives, when it was read, and

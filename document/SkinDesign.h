@@ -23,18 +23,18 @@ struct SkinDesign {
     render::OutlineShape outline;
     // Set by Open: the view applies caseIndex and paperIndex at its next
     // drawing, rebuilding the outline, and clears it. Never stored.
-    int32_t caseApplyPending = 0;
+    bool caseApplyPending = false;
     // As read from a file, possibly naming no catalogue entry: lookups clamp
     // (CaseAndPaper.h), the values themselves are kept until the user changes them.
     int32_t caseIndex = 0;
     int32_t paperIndex = 0;
-    int32_t hasTextTag = 0;
+    bool hasTextTag = false;
     render::TextTag textTag;
     uint32_t backgroundColour = 0xFFFFFF; // COLORREF 0x00BBGGRR
     // The imported picture file, byte for byte; its count is its size.
     QByteArray pictureBytes;
     // The picture bytes are present and are saved.
-    int32_t hasPictureBytes = 0;
+    bool hasPictureBytes = false;
     // Why the picture bytes show no picture: Ok when they decoded (or there
     // are none). The bytes are kept and saved again either way. Never stored.
     render::PictureDecoder::Status pictureStatus = render::PictureDecoder::Status::Ok;

@@ -48,7 +48,7 @@ int FuzzPictureImport(const uint8_t *data, size_t size)
     design.pictureBytes = QByteArray(bytes.constData(), bytes.size());
     design.hasPictureBytes = 1;
     const float angle = kAngles[size % std::size(kAngles)];
-    const bool decoded = document::DecodeDesignPicture(design, angle);
+    const bool decoded = document::DecodeDesignPicture(design);
     if (decoded != !picture.isNull() || decoded != design.pictureProblem.isEmpty())
         std::abort();
     if (decoded) {
@@ -56,7 +56,7 @@ int FuzzPictureImport(const uint8_t *data, size_t size)
         design.picture.restorePending = 1;
         design.picture.savedPlacement.angle = angle;
         design.picture.PrepareForDrawing();
-        if (design.picture.rotatedBitmap.isNull() || design.picture.rotatedGreyBitmap.isNull())
+        if (design.picture.width <= 0 || design.picture.height <= 0)
             std::abort();
     }
     return 0;

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QImage>
+#include "output/DesignOutput.h"
+
 #include <QLocale>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 
@@ -15,18 +17,14 @@ namespace vormica::output {
 
 enum class ExportStatus {
     Ok = 0,
-    Failed = 1,   // the design, the catalogue or the output could not be handled
+    Failed = 1,   // the design, the catalogue, the printer or the output could not be handled
     BadOutput = 2 // OUTPUT names no format we write
 };
 
-// Everything after the command line was parsed: creates the application
-// object (on the offscreen platform unless one was chosen), selects the
-// language and runs the export. The process exit status.
-int RunExportCommand(int &argc, char **argv, const QString &outputPath, const QString &designPath);
-
 // The export itself, with a Qt GUI application running. Messages go to
 // `errors` (standard error in the program).
-ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, QString *errors);
+ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, QString *errors,
+                          const OutputOptions &options = {});
 
 // The page an exported PDF is printed on: letter, unless the locale's
 // territory uses A4.
@@ -38,11 +36,8 @@ QLocale PaperLocale();
 // pixels, and so the 87-pixel top offset, are counted at it.
 inline constexpr int kPdfDotsPerInch = 300;
 
-// Prints `skinRaster` on one PDF page as the printer would: the raster
-// stretched to the full printable width, 87 device pixels from the top,
-// 0.566176 of the width high, at `dotsPerInch` with no margins. False when the
-// file cannot be written.
-bool WriteSkinPdf(const QImage &skinRaster, const QString &path, QPageSize::PageSizeId pageSize,
-                  int dotsPerInch = kPdfDotsPerInch);
+// The page of an exported PDF: `pageSize`, portrait, no margins, so the skin
+// spans the sheet's full width.
+QPageLayout ExportPageLayout(QPageSize::PageSizeId pageSize);
 
 } // namespace vormica::output

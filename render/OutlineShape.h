@@ -4,6 +4,7 @@
 #include "render/WorldRect.h"
 
 #include <QString>
+
 #include <vector>
 
 namespace vormica::render {

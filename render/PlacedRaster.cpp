@@ -6,6 +6,7 @@
 #include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
+#include "render/ReducedCopies.h"
 #include "render/TextTag.h"
 
 #include <QFontMetrics>
@@ -125,9 +126,7 @@ void PlacedRaster::Clear()
     height = 0;
     imageHolder = QImage();
     sourceBitmap = QImage();
-    rotatedBitmap = QImage();
-    greyBitmap = QImage();
-    rotatedGreyBitmap = QImage();
+    reducedCopies.reset();
     hasContent = 0;
 }
 
@@ -149,6 +148,7 @@ int PlacedRaster::TakePicture(const QImage &picture)
         return 0;
     imageHolder = picture;
     sourceBitmap = imageHolder; // shares the holder's pixels
+    reducedCopies = std::make_shared<ReducedCopies>(imageHolder);
     width = unrotatedWidth = picture.width();
     height = unrotatedHeight = picture.height();
     placement.angle = 0.0f;
@@ -221,33 +221,12 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
     restorePending = 1;
 }
 
-void PlacedRaster::MakeGreyCopy()
-{
-    greyBitmap = QImage();
-    greyBitmap = render::MakeGreyCopy(sourceBitmap);
-}
-
 void PlacedRaster::PrepareForDrawing()
 {
     if (!hasContent)
         return;
-    if (restorePending)
-        MakeGreyCopy();
     if (rotationDirty) {
-        rotatedBitmap = QImage();
-        rotatedGreyBitmap = QImage();
-        if (greyBitmap.isNull() && !sourceBitmap.isNull())
-            MakeGreyCopy();
-        const float alpha = placement.angle * kRadiansPerDegree;
-        if (alpha == 0.0f) {
-            // Unturned, the copies would equal their sources: share them.
-            rotatedBitmap = sourceBitmap;
-            rotatedGreyBitmap = greyBitmap;
-        } else {
-            rotatedBitmap = RotateRaster(sourceBitmap, alpha, fillColour);
-            rotatedGreyBitmap = RotateRaster(greyBitmap, alpha, fillColour);
-        }
-        const QSize size = RotatedSize(unrotatedWidth, unrotatedHeight, alpha);
+        const QSize size = RotatedSize(unrotatedWidth, unrotatedHeight, placement.angle * kRadiansPerDegree);
         width = size.width();
         height = size.height();
         placement.x = pivot.x;

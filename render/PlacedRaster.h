@@ -9,15 +9,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace vormica::render {
 
+class ReducedCopies;
 struct TextTag;
 
 // The picture or the text tag as a raster placed on the workspace. This header
 // holds its fields, its geometry and the life of its bitmaps, all Format_RGB32.
 // The image holder and the source slot of a picture share one decoded image;
-// QImage's sharing releases it once.
+// QImage's sharing releases it once. No turned or grey copy is kept: the
+// compositor samples the decoded picture through its placement, so a new
+// angle costs nothing until the next composition. `width` × `height` are the
+// size the turned picture would have, which sets the world bounds.
 class PlacedRaster {
 public:
     int32_t hasContent = 0;
@@ -28,11 +33,11 @@ public:
     int32_t restorePending = 0;
     Placement savedPlacement;
 
-    QImage imageHolder;   // the decoded picture; unused for the text tag
-    QImage sourceBitmap;  // unrotated raster
-    QImage rotatedBitmap; // source rotated by placement.angle
-    QImage greyBitmap;    // grey copy of the source
-    QImage rotatedGreyBitmap;
+    QImage imageHolder;  // the decoded picture; unused for the text tag
+    QImage sourceBitmap; // unrotated raster
+    // Reduced copies of a loaded picture, made as views need them; shared by
+    // copies of the raster, released with the picture.
+    std::shared_ptr<ReducedCopies> reducedCopies;
 
     WorldPoint pivot;
     uint32_t fillColour = 0xFFFFFF; // COLORREF 0x00BBGGRR
@@ -55,7 +60,7 @@ public:
     }
 
     // Resets the placement and size and, if it holds content, releases every
-    // bitmap. The saved placement, pivot, unrotated size, fill colour and the
+    // bitmap and reduced copy. The saved placement, pivot, unrotated size, fill colour and the
     // two flags are left as they are.
     void Clear();
     // 1 when the file decodes (PictureDecoder), else 0 with the raster empty.
@@ -67,11 +72,9 @@ public:
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
     void RenderTextTag(TextTag &textTag);
-    // Rebuilds the grey copy and the rotated bitmaps as the flags ask; nothing
-    // for a raster without content.
+    // Takes the turned size and the placement as the flags ask; nothing for a
+    // raster without content. Makes no bitmap.
     void PrepareForDrawing();
-    // Replaces the grey bitmap with a grey copy of the source.
-    void MakeGreyCopy();
 
     WorldRect WorldBounds() const;
     WorldRect UnrotatedBounds() const;

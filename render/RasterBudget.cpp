@@ -1,9 +1,5 @@
 #include "render/RasterBudget.h"
 
-#include "render/RasterOps.h"
-#include "render/RasterTransforms.h"
-#include "render/WorldRect.h"
-
 namespace vormica::render {
 
 namespace {
@@ -20,20 +16,13 @@ int64_t RasterBytes(int64_t width, int64_t height)
     return width * height * 4;
 }
 
-int64_t PreparedRasterBytes(int64_t width, int64_t height, float angleDegrees)
+int64_t PreparedRasterBytes(int64_t width, int64_t height)
 {
-    const int64_t source = RasterBytes(width, height);
-    if (source == 0)
-        return 0;
-    int64_t total = 2 * source; // the source and its grey copy
-    const float alpha = angleDegrees * kRadiansPerDegree;
-    if (alpha != 0.0f && width <= INT32_MAX && height <= INT32_MAX) {
-        const QSize turned = RotatedSize(static_cast<int>(width), static_cast<int>(height), alpha);
-        const int64_t rotated = RasterBytes(turned.width(), turned.height());
-        if (rotated <= kMaxRasterBytes)
-            total += 2 * rotated;
-    }
-    return total;
+    const int64_t picture = RasterBytes(width, height);
+    if (picture >= kHuge)
+        return kHuge;
+    // 1/4 + 1/16 + ... < 1/3; rounded up for the copies' odd edges.
+    return picture + (picture + 2) / 3;
 }
 
 QString MegabytesText(int64_t bytes)

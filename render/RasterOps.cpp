@@ -26,17 +26,17 @@ bool IsRaster(const QImage &image)
 
 } // namespace
 
-void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength,
-                          int srcStart, int srcLength, int srcLimit)
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int64_t dstStart, int64_t dstLength,
+                          int64_t srcStart, int64_t srcLength, int srcLimit)
 {
     out.resize(static_cast<size_t>(std::max(0, last - first)));
     if (dstLength <= 0 || srcLimit <= 0)
         return;
-    // 32.32 fixed point, with the start in 128 bits: a far-off destination
-    // start times a large step would not fit in 64.
-    const int64_t step = (static_cast<int64_t>(srcLength) << 32) / dstLength;
-    __int128 pos = (static_cast<__int128>(srcStart) << 32) + step / 2 +
-                   static_cast<__int128>(step) * (static_cast<int64_t>(first) - dstStart);
+    // 32.32 fixed point in 128 bits: a far-off destination start times a
+    // large step fits in no smaller type.
+    const __int128 step = (static_cast<__int128>(srcLength) << 32) / dstLength;
+    __int128 pos =
+        (static_cast<__int128>(srcStart) << 32) + step / 2 + step * (static_cast<__int128>(first) - dstStart);
     for (int i = first; i < last; ++i) {
         const __int128 index = pos >> 32;
         out[static_cast<size_t>(i - first)] = static_cast<int>(

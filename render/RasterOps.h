@@ -50,8 +50,8 @@ void StretchOpaque(QImage &dst, const QRect &dstRect, const QImage &src, const Q
 // [first, last) of a span dstLength long starting at dstStart that shows
 // srcLength source pixels from srcStart: the pixel under each destination
 // pixel's centre, clamped into [0, srcLimit).
-void NearestSourceIndices(std::vector<int> &out, int first, int last, int dstStart, int dstLength,
-                          int srcStart, int srcLength, int srcLimit);
+void NearestSourceIndices(std::vector<int> &out, int first, int last, int64_t dstStart, int64_t dstLength,
+                          int64_t srcStart, int64_t srcLength, int srcLimit);
 
 // Equal-sized copy in which every source pixel not equal to the key replaces
 // the destination pixel; key pixels leave the destination as it was. Compares

@@ -3,8 +3,10 @@
 #include "render/ColorRef.h"
 #include "render/FontMapping.h"
 #include "render/KeyColours.h"
+#include "render/PictureSampler.h"
 #include "render/PixelRounding.h"
 #include "render/RasterOps.h"
+#include "render/RowThreads.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -81,31 +83,6 @@ QColor Grey(uint8_t level)
     return QColor(level, level, level);
 }
 
-// Where the picture lands in the window and which part of its rotated bitmap
-// shows there; empty rectangles when it does not show.
-void PictureRects(const ViewMapping &mapping, const PlacedRaster &picture, QRect &dst, QRect &src)
-{
-    const int32_t W = mapping.pixelRect.Width();
-    const int32_t H = mapping.pixelRect.Height();
-    const WorldRect P = picture.WorldBounds();
-    const WorldRect &V = mapping.visible;
-    const WorldRect I = WorldRect::Intersection(P, V);
-    const WorldRect D = WorldRect::Normalise(I, V);
-    const WorldRect S = WorldRect::Normalise(I, P);
-
-    const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-    const int32_t x0 = RoundToPixel(fw * D.left), x1 = RoundToPixel(fw * D.right);
-    const int32_t y0 = RoundToPixel(fh * (1.0f - D.top)), y1 = RoundToPixel(fh * (1.0f - D.bottom));
-    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    const int32_t sx0 = RoundToPixel(w * S.left), sx1 = RoundToPixel(w * S.right);
-    const int32_t sy0 = RoundToPixel(h * (1.0f - S.top)), sy1 = RoundToPixel(h * (1.0f - S.bottom));
-    // Sizes in 64 bits: a degenerate placement may put the ends far apart.
-    dst = QRect(x0, y0, static_cast<int>(std::clamp<int64_t>(int64_t(x1) - x0, INT32_MIN, INT32_MAX)),
-                static_cast<int>(std::clamp<int64_t>(int64_t(y1) - y0, INT32_MIN, INT32_MAX)));
-    src = QRect(sx0, sy0, static_cast<int>(std::clamp<int64_t>(int64_t(sx1) - sx0, INT32_MIN, INT32_MAX)),
-                static_cast<int>(std::clamp<int64_t>(int64_t(sy1) - sy0, INT32_MIN, INT32_MAX)));
-}
-
 // Where and how DrawTextTag draws: the world transform and the font record
 // with the height the placement gives. `visible` is false when the text would
 // be less than a pixel high.
@@ -159,70 +136,78 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 // Writes the picture and the outline's classes into the target in one pass:
 // outside the grey picture on white (white when `insideOnly`), inside the
 // colour picture over the target's own pixels, black on the edges.
-void ComposeRows(QImage &target, const QImage &mask, const PlacedRaster &picture, const QRect &dst,
-                 const QRect &src, bool insideOnly)
+//
+// The picture's part is walked in bands of rows and, within a band, in tiles
+// of columns: a turned picture's row crosses thousands of the decoded
+// picture's rows, and walking it whole would touch a new memory page for
+// nearly every pixel.
+void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly,
+                 int threads)
 {
+    constexpr int kBandRows = 16;
+    constexpr int kTileColumns = 64;
     const int W = target.width();
     const int H = target.height();
     const uint32_t white = ColorRefToQRgb(kColourWhite);
     const uint32_t black = ColorRefToQRgb(kOutlineColour);
-    constexpr uint32_t kOpaque = 0xFF000000u;
 
-    const QImage &colour = picture.rotatedBitmap;
-    const QImage &grey = picture.rotatedGreyBitmap;
-    const bool colourOk = !colour.isNull() && colour.format() == QImage::Format_RGB32;
-    const bool greyOk = !grey.isNull() && grey.format() == QImage::Format_RGB32;
-    const QImage &any = colourOk ? colour : grey;
-    QRect shown;
-    std::vector<int> columns, rows;
-    if (picture.hasContent && (colourOk || greyOk) && dst.width() > 0 && dst.height() > 0 &&
-        src.width() > 0 && src.height() > 0) {
-        shown = dst.intersected(QRect(0, 0, W, H));
-        if (!shown.isEmpty()) {
-            NearestSourceIndices(columns, shown.left(), shown.right() + 1, dst.left(), dst.width(),
-                                 src.left(), src.width(), any.width());
-            NearestSourceIndices(rows, shown.top(), shown.bottom() + 1, dst.top(), dst.height(), src.top(),
-                                 src.height(), any.height());
-        }
-    }
-    const int sx0 = shown.isEmpty() ? W : shown.left();
-    const int sx1 = shown.isEmpty() ? W : shown.right() + 1;
-
-    for (int y = 0; y < H; ++y) {
+    const auto plain = [&](int y, int from, int to) {
         const uint8_t *m = mask.constScanLine(y);
         uint32_t *out = PixelRow(target, y);
-        const bool pictureRow = !shown.isEmpty() && y >= shown.top() && y <= shown.bottom();
-        const auto plain = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
-                const uint8_t c = m[x];
-                if (c == kClassOutside)
-                    out[x] = white;
-                else if (c == kClassEdge)
-                    out[x] = black;
-            }
-        };
-        if (!pictureRow) {
-            plain(0, W);
-            continue;
-        }
-        const int row = rows[static_cast<size_t>(y - shown.top())];
-        const uint32_t *c = colourOk ? PixelRow(colour, row) : nullptr;
-        const uint32_t *g = greyOk ? PixelRow(grey, row) : nullptr;
-        const int *column = columns.data();
-        plain(0, sx0);
-        for (int x = sx0; x < sx1; ++x) {
-            const uint8_t k = m[x];
-            if (k == kClassOutside) {
-                out[x] = insideOnly ? white : (g ? g[column[x - sx0]] | kOpaque : white);
-            } else if (k == kClassInside) {
-                if (c)
-                    out[x] = c[column[x - sx0]] | kOpaque;
-            } else {
+        for (int x = from; x < to; ++x) {
+            const uint8_t c = m[x];
+            if (c == kClassOutside)
+                out[x] = white;
+            else if (c == kClassEdge)
                 out[x] = black;
+        }
+    };
+    // Runs of one class within [from, to) of a row of the picture's part.
+    const auto pictureRun = [&](int y, int from, int to) {
+        const uint8_t *m = mask.constScanLine(y);
+        uint32_t *out = PixelRow(target, y);
+        int x = from;
+        while (x < to) {
+            const uint8_t c = m[x];
+            int end = x + 1;
+            while (end < to && m[end] == c)
+                ++end;
+            if (c == kClassInside)
+                picture.ColourRun(y, x, end, out + x);
+            else if (c == kClassEdge)
+                std::fill(out + x, out + end, black);
+            else if (insideOnly)
+                std::fill(out + x, out + end, white);
+            else
+                picture.GreyRun(y, x, end, out + x);
+            x = end;
+        }
+    };
+
+    const bool shows = picture.Shows();
+    const int left = shows ? picture.Left() : W, right = shows ? picture.Right() : W;
+    // Each thread takes whole bands of rows and writes only those.
+    const int bands = (H + kBandRows - 1) / kBandRows;
+    ForEachRowRange(bands, ThreadCount(threads, int64_t(W) * H), [&](int firstBand, int lastBand) {
+        for (int band = firstBand * kBandRows; band < std::min(H, lastBand * kBandRows); band += kBandRows) {
+            const int bandEnd = std::min(H, band + kBandRows);
+            const int y0 = shows ? std::clamp(picture.Top(), band, bandEnd) : bandEnd;
+            const int y1 = shows ? std::clamp(picture.Bottom(), y0, bandEnd) : bandEnd;
+            for (int y = band; y < bandEnd; ++y) {
+                if (y < y0 || y >= y1) {
+                    plain(y, 0, W);
+                } else {
+                    plain(y, 0, left);
+                    plain(y, right, W);
+                }
+            }
+            for (int tile = left; tile < right && y0 < y1; tile += kTileColumns) {
+                const int tileEnd = std::min(right, tile + kTileColumns);
+                for (int y = y0; y < y1; ++y)
+                    pictureRun(y, tile, tileEnd);
             }
         }
-        plain(sx1, W);
-    }
+    });
 }
 
 // After the text: the edges stay black and, inside-only, the outside white.
@@ -246,12 +231,17 @@ void RestoreClasses(QImage &target, const QImage &mask, const QRect &area, bool 
 
 void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture)
 {
-    if (!picture.hasContent)
+    const int W = mapping.pixelRect.Width(), H = mapping.pixelRect.Height();
+    if (target.width() != W || target.height() != H || greyLayer.size() != target.size() ||
+        target.format() != QImage::Format_RGB32 || greyLayer.format() != QImage::Format_RGB32)
         return;
-    QRect dst, src;
-    PictureRects(mapping, picture, dst, src);
-    StretchOpaque(target, dst, picture.rotatedBitmap, src);
-    StretchOpaque(greyLayer, dst, picture.rotatedGreyBitmap, src);
+    const PictureSampler sampler(mapping, picture);
+    if (!sampler.Shows())
+        return;
+    for (int y = sampler.Top(); y < sampler.Bottom(); ++y) {
+        sampler.ColourRun(y, sampler.Left(), sampler.Right(), PixelRow(target, y) + sampler.Left());
+        sampler.GreyRun(y, sampler.Left(), sampler.Right(), PixelRow(greyLayer, y) + sampler.Left());
+    }
 }
 
 void DrawOutlineMask(QImage &keyLayer, const ViewMapping &mapping, uint32_t outsideColour, uint32_t insideKey,
@@ -287,7 +277,7 @@ void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapp
 // up with is decided pixel by pixel by the outline's class: outside, the grey
 // layer (grey picture on white, then the text) or white; inside, the target
 // (colour picture, then the text); on the edge, black. So the picture is
-// stretched once per pixel, from the bitmap its class shows, the text is drawn
+// sampled once per pixel, in colour or in grey as its class shows, the text is drawn
 // once over both, and the edges (and, inside-only, the outside) are put back
 // where the text touched them. A key-coloured text passes as it would through
 // the layers: a grey-layer pixel can equal the inside key only where the text
@@ -312,10 +302,7 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
                      Grey(kClassInside));
 
-    QRect dst, src;
-    if (picture.hasContent)
-        PictureRects(mapping, picture, dst, src);
-    ComposeRows(target, mask, picture, dst, src, insideOnly);
+    ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
 
     if (textShown) {
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;
@@ -394,13 +381,13 @@ QRect PrintPageRect(int printableWidth)
                  RoundToPixel(static_cast<double>(printableWidth) * kPageHeightPerWidth));
 }
 
-void PrintRaster(QPainter &painter, const QImage &skinRaster, int printableWidth)
+void PrintRaster(QPainter &painter, const QImage &skinRaster, const QRect &onPage)
 {
-    if (skinRaster.isNull() || printableWidth <= 0)
+    if (skinRaster.isNull() || onPage.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(PrintPageRect(printableWidth)), skinRaster);
+    painter.drawImage(QRectF(onPage), skinRaster);
     painter.restore();
 }
 

@@ -21,6 +21,9 @@ namespace vormica::render {
 class ComposeScratch {
 public:
     QImage mask; // the outline's class of every window pixel
+    // Threads the picture's sampling is shared among (0: one per core); the
+    // result is the same for any count.
+    int threads = 0;
     void Release() { mask = QImage(); }
 };
 
@@ -31,6 +34,9 @@ public:
 // picture, text); on the edges, black when `drawOutline`; outside: the grey
 // picture on white with the text, or white when `insideOnly`.
 // The picture and the text tag raster must have been prepared (PrepareForDrawing).
+// The target may be of any size and show the workspace at any scale (the
+// window, the full-size skin raster, a printed page): the picture is sampled
+// from its decoded pixels for each composition.
 void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
                  const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
                  const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
@@ -38,8 +44,8 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
 // The composition's steps as whole layers: a grey layer filled white,
 // DrawPicture, DrawOutlineMask, DrawTextTag on both, then the keyed copies.
 // ComposeSkin gives the same pixels in one pass without the layers.
-// Stretches the rotated picture onto `target` and the rotated grey picture
-// onto `greyLayer` (same size as target), over the part of the picture in view.
+// Draws the picture onto `target` and its grey onto `greyLayer` (both W × H),
+// over the part of the picture in view, as PictureSampler samples it.
 void DrawPicture(QImage &target, QImage &greyLayer, const ViewMapping &mapping, const PlacedRaster &picture);
 // Fills `keyLayer` with `outsideColour`, draws the outline's edges with a
 // 2-pixel pen (black if `drawOutline`, else `insideKey`) and fills its inside
@@ -64,7 +70,7 @@ void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const Wor
 // The page rectangle a skin raster is printed onto: top-left (0, 87), the full
 // printable width, rounded(width × 0.566176) high, in device pixels.
 QRect PrintPageRect(int printableWidth);
-// Stretches the whole raster, smoothly, onto PrintPageRect(printableWidth).
-void PrintRaster(QPainter &painter, const QImage &skinRaster, int printableWidth);
+// Stretches the whole raster, smoothly, onto `onPage` (device pixels).
+void PrintRaster(QPainter &painter, const QImage &skinRaster, const QRect &onPage);
 
 } // namespace vormica::render

@@ -3,6 +3,7 @@
 #include "render/LogFont.h"
 
 #include <QString>
+
 #include <cstdint>
 
 namespace vormica::render {
@@ -11,11 +12,11 @@ namespace vormica::render {
 struct TextTag {
     static constexpr int kMaxLength = 75; // what the Add Text command keeps
 
-    int32_t shown = 0;
+    bool shown = false;
     QString text;
     LogFont font;
-    int32_t width = 0;  // measured by RenderTextTag
-    int32_t height = 0; // measured by RenderTextTag
+    int32_t width = 0;          // measured by RenderTextTag
+    int32_t height = 0;         // measured by RenderTextTag
     uint32_t colour = 0x000000; // COLORREF 0x00BBGGRR
 
     QString Text() const { return text; }

@@ -17,6 +17,11 @@ PACKAGES=(
 )
 # The picture decoders: security fixes arrive as package updates.
 IMAGE_LIBS=(libpng16-16 libjpeg62-turbo)
+# With --bench-peers: the other image library the benchmarks compare against
+# (optional; vormica_bench skips its rows without it).
+if [ "${1:-}" = "--bench-peers" ]; then
+  PACKAGES+=(libvips-dev)
+fi
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive

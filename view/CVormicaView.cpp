@@ -1,21 +1,17 @@
 #include "view/CVormicaView.h"
 
-#include "base/CommandIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 namespace vormica::view {
 
-namespace cmd = base::cmd;
-
 CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
-    : QAbstractScrollArea(parent), catalogueFile(std::make_unique<catalogue::Catalogue>())
+    : QAbstractScrollArea(parent), catalogueFile_(std::make_unique<catalogue::Catalogue>())
 {
     setObjectName(QStringLiteral("CVormicaView"));
     // The paint covers the whole window with the cached composition, so
@@ -27,13 +23,14 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
 
-    mapping.extent.Set(-static_cast<float>(scrollRangeX), -static_cast<float>(scrollRangeY),
-                       static_cast<float>(scrollRangeX), static_cast<float>(scrollRangeY));
-    mapping.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
-    mapping.unitsPerPixel = 1.0f;
+    constexpr float range = static_cast<float>(kScrollRange);
+    mapping_.extent.Set(-range, -range, range, range);
+    mapping_.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
+    mapping_.unitsPerPixel = 1.0f;
 
-    if (!cataloguePath.isEmpty() && catalogueFile->Load(cataloguePath))
-        catalogue = catalogueFile.get();
+    if (!cataloguePath.isEmpty() && catalogueFile_->Load(cataloguePath))
+        catalogue_ = catalogueFile_.get();
+    session_.SetCatalogue(catalogue_);
 
     // The scroll bars stay whatever the window's size: they span `extent`.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -51,19 +48,20 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
 
 CVormicaView::~CVormicaView()
 {
-    workspaceBitmap = QImage();
+    workspaceBitmap_ = QImage();
     skinRaster = QImage();
     skinRasterValid = false;
-    catalogue = nullptr;
-    if (catalogueFile)
-        catalogueFile->Release();
+    catalogue_ = nullptr;
+    session_.SetCatalogue(nullptr);
+    if (catalogueFile_)
+        catalogueFile_->Release();
 }
 
 void CVormicaView::SetDocument(document::CVormicaDoc *doc)
 {
-    document = doc;
-    selected = nullptr;
-    recompose = true;
+    document_ = doc;
+    session_.SetDocument(doc);
+    recompose_ = true;
     viewport()->update();
 }
 
@@ -78,119 +76,57 @@ void CVormicaView::OnInitialUpdate()
     // stay selected or undoable, or Undo would move the new design's raster.
     ForgetDesign();
     ScrollSetUp();
-    recompose = true;
+    recompose_ = true;
     viewport()->update();
     emit commandStateChanged();
 }
 
 bool CVormicaView::HasCaseModel() const
 {
-    return catalogue && document &&
-           document::ClampToCatalogue(*catalogue, document->caseIndex, document->paperIndex).HasPaper();
+    return catalogue_ && document_ &&
+           document::ClampToCatalogue(*catalogue_, document_->caseIndex, document_->paperIndex).HasPaper();
 }
 
-CommandState CVormicaView::QueryCommandState(int commandId) const
+void CVormicaView::Apply(const EditResult &result)
 {
-    const bool rasterSelected = selectionKind == SelectionKind::Picture || selectionKind == SelectionKind::Text;
-    // Commands that read the catalogue are refused while it is not loaded.
-    const bool haveCatalogue = catalogue && catalogue->CaseCount() > 0;
-    switch (commandId) {
-    case cmd::kDefaultPosition:
-    case cmd::kDefaultPositionAlt:
-        return {rasterSelected && haveCatalogue, false};
-    case cmd::kRotate:
-    case cmd::kScale:
-        return {rasterSelected, false};
-    case cmd::kUndo:
-        return {undo.canUndo, false};
-    case cmd::kRedo:
-        return {undo.canRedo, false};
-    case cmd::kPreviewSkin:
-        return {true, insideOnly};
-    case cmd::kNew:
-    case cmd::kImportImage:
-    case cmd::kImportImageAlt:
-    case cmd::kAddText:
-    case cmd::kAddTextAlt:
-    case cmd::kPageSetup:
-        return {haveCatalogue, false};
-    case cmd::kPrint:
-    case cmd::kPrintPreview:
-        return {HasCaseModel(), false};
-    default:
-        return {true, false};
-    }
-}
-
-void CVormicaView::OnCommand(int commandId)
-{
-    if (!QueryCommandState(commandId).enabled)
-        return;
-    switch (commandId) {
-    case cmd::kNew: OnFileNew(); break;
-    case cmd::kClose: OnFileClose(); break;
-    case cmd::kImportImage:
-    case cmd::kImportImageAlt: OnImportImage(); break;
-    case cmd::kPageSetup: OnPageSetup(); break;
-    case cmd::kAddText:
-    case cmd::kAddTextAlt: OnAddText(); break;
-    case cmd::kBackgroundColor: OnBackgroundColour(); break;
-    case cmd::kPreviewSkin: OnPreviewSkin(); break;
-    case cmd::kZoom: OnZoomDialog(); break;
-    case cmd::kZoomIn: ZoomIn(); break;
-    case cmd::kZoomOut: ZoomOut(); break;
-    case cmd::kDefaultPosition:
-    case cmd::kDefaultPositionAlt: OnDefaultPosition(); break;
-    case cmd::kRotate: OnRotate(); break;
-    case cmd::kScale: OnScale(); break;
-    case cmd::kUndo: OnUndo(); break;
-    case cmd::kRedo: OnRedo(); break;
-    case cmd::kPrint: OnFilePrint(); break;
-    case cmd::kPrintPreview: OnFilePrintPreview(); break;
-    default: return;
-    }
-    emit commandStateChanged();
-}
-
-void CVormicaView::MarkModified()
-{
-    if (document)
-        document->SetModifiedFlag(true);
+    if (result.modified && document_)
+        document_->SetModifiedFlag(true);
+    if (result.recompose)
+        recompose_ = true;
+    viewport()->update();
 }
 
 void CVormicaView::Redraw()
 {
-    recompose = true;
-    viewport()->update();
+    Apply({.recompose = true});
 }
 
 bool CVormicaView::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
-    // Without a case model in the catalogue there is no outline to apply.
-    if (!document || !catalogue || !document::ClampToCatalogue(*catalogue, caseIndex, paperIndex).HasCase())
+    if (!session_.ApplyCaseAndPaper(caseIndex, paperIndex))
         return false;
-    document::ApplyCaseAndPaper(*document, *catalogue, caseIndex, paperIndex);
-    caseApplied = true;
     Redraw();
     return true;
 }
 
 // --- zoom ---
 
+void CVormicaView::ZoomStep(float delta)
+{
+    mapping_.ZoomBy(delta);
+    session_.Select(SelectionKind::Hidden);
+    mapping_.extent = render::WorldRect::Union(mapping_.extent, mapping_.visible);
+    Redraw();
+}
+
 void CVormicaView::ZoomIn()
 {
-    mapping.ZoomBy(-render::ViewMapping::kZoomStep);
-    selectionKind = SelectionKind::Hidden;
-    mapping.extent = render::WorldRect::Union(mapping.extent, mapping.visible);
-    Redraw();
+    ZoomStep(-render::ViewMapping::kZoomStep);
 }
 
 void CVormicaView::ZoomOut()
 {
-    mapping.ZoomBy(render::ViewMapping::kZoomStep);
-    selectionKind = SelectionKind::Hidden;
-    mapping.extent = render::WorldRect::Union(mapping.extent, mapping.visible);
-    Redraw();
+    ZoomStep(render::ViewMapping::kZoomStep);
 }
 
 void CVormicaView::OnMouseWheel(int delta)
@@ -222,8 +158,8 @@ void CVormicaView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     const QSize size = viewport()->size();
-    mapping.SetPixelRect(0, 0, size.width(), size.height());
-    recompose = true;
+    mapping_.SetPixelRect(0, 0, size.width(), size.height());
+    recompose_ = true;
     viewport()->update();
 }
 
@@ -231,12 +167,12 @@ void CVormicaView::UpdateScrollBars()
 {
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
-    h->setRange(0, scrollRangeX);
-    v->setRange(0, scrollRangeY);
-    h->setPageStep(qMax(1, scrollRangeX / 10));
-    v->setPageStep(qMax(1, scrollRangeY / 10));
-    h->setSingleStep(qMax(1, scrollRangeX / 100));
-    v->setSingleStep(qMax(1, scrollRangeY / 100));
+    h->setRange(0, kScrollRange);
+    v->setRange(0, kScrollRange);
+    h->setPageStep(qMax(1, kScrollRange / 10));
+    v->setPageStep(qMax(1, kScrollRange / 10));
+    h->setSingleStep(qMax(1, kScrollRange / 100));
+    v->setSingleStep(qMax(1, kScrollRange / 100));
 }
 
 void CVormicaView::ScrollSetUp()
@@ -244,10 +180,10 @@ void CVormicaView::ScrollSetUp()
     UpdateScrollBars();
     const QSignalBlocker blockH(horizontalScrollBar());
     const QSignalBlocker blockV(verticalScrollBar());
-    horizontalScrollBar()->setValue(scrollRangeX / 2);
-    verticalScrollBar()->setValue(scrollRangeY / 2);
-    mapping.ScrollHorizontal(static_cast<uint32_t>(scrollRangeX / 2), static_cast<uint32_t>(scrollRangeX));
-    mapping.ScrollVertical(static_cast<uint32_t>(scrollRangeY / 2), static_cast<uint32_t>(scrollRangeY));
+    horizontalScrollBar()->setValue(kScrollRange / 2);
+    verticalScrollBar()->setValue(kScrollRange / 2);
+    mapping_.ScrollHorizontal(static_cast<uint32_t>(kScrollRange / 2), static_cast<uint32_t>(kScrollRange));
+    mapping_.ScrollVertical(static_cast<uint32_t>(kScrollRange / 2), static_cast<uint32_t>(kScrollRange));
 }
 
 void CVormicaView::OnScrollAction(Qt::Orientation orientation)
@@ -256,10 +192,10 @@ void CVormicaView::OnScrollAction(Qt::Orientation orientation)
     // position read here is the one from before this scroll step.
     if (orientation == Qt::Horizontal) {
         const int pos = qMax(0, horizontalScrollBar()->value());
-        mapping.ScrollHorizontal(static_cast<uint32_t>(pos), static_cast<uint32_t>(scrollRangeX));
+        mapping_.ScrollHorizontal(static_cast<uint32_t>(pos), static_cast<uint32_t>(kScrollRange));
     } else {
         const int pos = qMax(0, verticalScrollBar()->value());
-        mapping.ScrollVertical(static_cast<uint32_t>(pos), static_cast<uint32_t>(scrollRangeY));
+        mapping_.ScrollVertical(static_cast<uint32_t>(pos), static_cast<uint32_t>(kScrollRange));
     }
     // The cached composition shows the old area; compose it again so the
     // workspace really moves with the bar.
@@ -283,7 +219,7 @@ bool CVormicaView::viewportEvent(QEvent *e)
         emit commandStateChanged();
         break;
     case QEvent::MouseMove:
-        if (buttonDown)
+        if (session_.PointerDown())
             emit commandStateChanged();
         break;
     default:
@@ -303,7 +239,7 @@ bool CVormicaView::event(QEvent *e)
 bool CVormicaView::eventFilter(QObject *watched, QEvent *e)
 {
     if ((watched == horizontalScrollBar() || watched == verticalScrollBar()) &&
-        e->type() == QEvent::MouseMove && !buttonDown) {
+        e->type() == QEvent::MouseMove && !session_.PointerDown()) {
         OnNonClientMouseMove();
         emit commandStateChanged();
     }

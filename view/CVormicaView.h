@@ -1,19 +1,17 @@
 #pragma once
 
-#include "render/Placement.h"
 #include "render/SkinCompositor.h"
-#include "render/TextTag.h"
 #include "render/ViewMapping.h"
-#include "render/WorldRect.h"
+#include "view/EditingSession.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QPainter;
-class QPrinter;
 
 namespace vormica::catalogue {
 class Catalogue;
@@ -23,163 +21,88 @@ class CVormicaDoc;
 }
 namespace vormica::dialogs {
 class DialogSeam;
-}
-namespace vormica::render {
-class PlacedRaster;
-}
+class PrinterSeam;
+} // namespace vormica::dialogs
 
 namespace vormica::view {
-
-class PrinterSeam;
-
-// What the view has selected. Hidden: set by the zoom steps; no frame is drawn
-// and nothing is dragged, but a following press still captures the mouse.
-enum class SelectionKind : int32_t { Picture = 0, Text = 1, Hidden = 2, None = 4 };
-
-// What a mouse move does while the button is held (Hover: nothing is dragged).
-enum class DragMode : int32_t {
-    Move = 0,
-    Rotate = 1,
-    CornerTopLeft = 2,
-    CornerTopRight = 3,
-    CornerBottomLeft = 4,
-    CornerBottomRight = 5,
-    EdgeTop = 6,
-    EdgeRight = 7,
-    EdgeBottom = 8,
-    EdgeLeft = 9,
-    Hover = 11,
-};
-
-// Which fields Undo and Redo restore.
-enum class UndoKind : int32_t { None = 0, PositionScale = 1, Rotation = 2 };
-
-// The drag under way: its mode and the data every step is computed from.
-struct DragState {
-    DragMode dragMode = DragMode::Hover;
-    render::WorldRect dragStartRect; // world bounds of the selection when the drag began
-    bool moveGrab = false;           // a move drag is under way
-    float grabOffsetX = 0.0f;        // pointer minus the centre of dragStartRect
-    float grabOffsetY = 0.0f;
-};
-
-// The one-step undo: a raster's placement before and after the last recorded change.
-struct UndoRecord {
-    render::Placement undoBefore;
-    render::Placement undoAfter;
-    UndoKind undoKind = UndoKind::None;
-    int32_t undoTarget = 0; // 1 picture, 2 text tag, 0 none yet
-    bool canUndo = false;
-    bool canRedo = false;
-};
-
-// Whether a command's menu item and toolbar button are enabled and checked.
-struct CommandState {
-    bool enabled = true;
-    bool checked = false;
-    bool operator==(const CommandState &) const = default;
-};
 
 // What the view needs from around it. All optional: without a dialog seam
 // commands that ask the user do nothing; without runNewDocument the document
 // is emptied in place.
 struct ViewServices {
     dialogs::DialogSeam *dialogs = nullptr;
-    PrinterSeam *printers = nullptr;
+    dialogs::PrinterSeam *printers = nullptr;
     // The framework's new-document procedure: the save-changes question, then
     // an empty document. The document's continueAfterPrompt tells the outcome.
     std::function<void()> runNewDocument;
 };
 
 // The workspace window: a cached composition of the design, the selection
-// frame over it, zoom and scrolling, printing. Split by aspect:
-//   CVormicaView.cpp           state, catalogue, command routing and states, zoom, scrolling
+// frame over it, zoom and scrolling, printing. The editing itself lives in
+// its EditingSession; the window forwards the pointer and keys to it and acts
+// on what each edit reports. Split by aspect:
+//   CVormicaView.cpp           state, zoom, scrolling, events
 //   CVormicaView_Paint.cpp     paint, composition, full-size skin raster, first-paint rules
 //   CVormicaView_Print.cpp     Print, Print Preview and the page drawing
-//   CVormicaView_Mouse.cpp     selection, dragging, keys
-//   CVormicaView_Commands.cpp  edit commands and undo
+//   CVormicaView_Mouse.cpp     pointer, pointer shapes, keys
+//   CVormicaView_Commands.cpp  the commands that ask a dialog, dropped pictures
 class CVormicaView : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // The scroll bars' range; the workspace is centred at its middle.
+    static constexpr int32_t kScrollRange = 100;
+
     // Loads the catalogue from `cataloguePath`; a catalogue that cannot be
-    // loaded leaves `catalogue` null and the workspace empty.
+    // loaded leaves Catalogue() null and the workspace empty.
     explicit CVormicaView(const QString &cataloguePath, QWidget *parent = nullptr);
     ~CVormicaView() override;
 
     void SetDocument(document::CVormicaDoc *doc);
-    document::CVormicaDoc *Document() const { return document; }
+    document::CVormicaDoc *Document() const { return document_; }
     void SetServices(ViewServices services);
     const ViewServices &Services() const { return services; }
 
     // The framework calls this after New and Open: scroll set-up and a repaint.
     void OnInitialUpdate();
-
-    // Carries out a command sent by the menu, the toolbar or an accelerator.
-    void OnCommand(int commandId);
-    // Enabled and checked state of every command the view serves, from its state only.
-    CommandState QueryCommandState(int commandId) const;
     // True when the catalogue loaded and the document's case and paper name one of its entries.
     bool HasCaseModel() const;
 
-    // --- state (Part of the view, not of the saved design) ---
-    bool firstDrawPending = true;
-    bool buttonDown = false;
-    render::ViewMapping mapping;
-    bool wizardStarted = false;
-    bool insideOnly = false;
-    bool caseApplied = false;
-    bool textShown = false;
-    QImage skinRaster; // paper width × paper length, for printing
-    bool skinRasterValid = false;
-    QImage workspaceBitmap; // cached composition at the window's size
-    bool recompose = true;
-    render::TextTag textTag;
-    uint32_t textFillColour = 0xFFFFFF;
-    render::PlacedRaster *selected = nullptr; // the document's picture or text raster; never owned
-    int32_t scrollRangeX = 100;
-    int32_t scrollRangeY = 100;
-    float zoomFactor = 1.0f;
-    DragState drag;
-    SelectionKind selectionKind = SelectionKind::None;
-    std::unique_ptr<catalogue::Catalogue> catalogueFile;
-    const catalogue::Catalogue *catalogue = nullptr; // set only when the catalogue loaded
-    UndoRecord undo;
-    int32_t chosenCaseIndex = 0;
-    int32_t chosenPaperIndex = 0;
+    EditingSession &Session() { return session_; }
+    const EditingSession &Session() const { return session_; }
+    // Null when the catalogue could not be loaded.
+    const catalogue::Catalogue *Catalogue() const { return catalogue_; }
+    const render::ViewMapping &Mapping() const { return mapping_; }
+    bool InsideOnly() const { return insideOnly_; }
+    bool WizardStarted() const { return wizardStarted_; }
+    void SetWizardStarted(bool started) { wizardStarted_ = started; }
+    bool FirstDrawPending() const { return firstDrawPending_; }
+    float ZoomFactor() const { return zoomFactor_; }
+    // The next paint composes the workspace again.
+    bool RecomposePending() const { return recompose_; }
+    // How many times the workspace was composed.
+    int CompositionCount() const { return compositionCount_; }
+    // Paper width × paper length, for printing; valid once composed with a case model.
+    const QImage &SkinRaster() const { return skinRaster; }
+    bool SkinRasterValid() const { return skinRasterValid; }
 
-    // How many times the workspace was composed; the paint composes only when
-    // `recompose` is set.
-    int compositionCount = 0;
-
-    // --- operations shared by the paint, the commands and printing ---
-    void ZoomIn();
-    void ZoomOut();
-    void OnMouseWheel(int delta);
-    // Applies the case model and paper to the document's outline; false and no
-    // change when the catalogue has no such entry.
-    bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);
-    // Marks the document modified.
-    void MarkModified();
-    // recompose := true and a repaint.
+    // Acts on what an edit changed: marks the document modified, composes
+    // again or repaints the frame only.
+    void Apply(const EditResult &result);
+    // Composes again and repaints.
     void Redraw();
-    // Paints the workspace into `target` as the window shows it (cached
-    // composition, then the frame) and runs the first-paint rules.
+    // Paints the workspace as the window shows it (cached composition, then
+    // the frame) and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
-    // Brings the composition and the skin raster up to date without a window
-    // (printing from the command line): applies a pending case and paper,
-    // composes, rebuilds the skin raster.
+    // Makes the skin raster for printing when no paint has made it yet
+    // (output::PrepareForOutput): applies a pending case and paper and
+    // composes the raster around the window's centre.
     void PrepareOffscreen();
 
-    // --- printing (CVormicaView_Print.cpp) ---
+    // --- printing (CVormicaView_Print.cpp), through output/SkinPage.h ---
     void OnFilePrint();
     void OnFilePrintPreview();
-    // One job on `printer` without a dialog; false when the job could not run.
-    bool PrintDirect(QPrinter &printer);
-    // Draws the page: the skin raster stretched over the printable width, 87
-    // device pixels from the top. Print, direct print and the preview all use it.
-    void DrawPrintPage(QPainter &painter, int printableWidth);
 
-    // --- edit commands and undo (CVormicaView_Commands.cpp) ---
+    // --- commands (CVormicaView_Commands.cpp and zoom) ---
     void OnFileNew();
     void OnFileClose();
     void OnImportImage();
@@ -191,11 +114,13 @@ public:
     void OnDefaultPosition();
     void OnRotate();
     void OnScale();
-    void OnUndo();
-    void OnRedo();
-    void PlaceAtDefault();
+    // Undo or Redo, whichever the one-step history offers.
+    void OnUndoOrRedo();
+    void ZoomIn();
+    void ZoomOut();
+    void OnMouseWheel(int delta);
+    // Imports a picture as Import Image does, reporting a missing file.
     void ImportPicture(const QString &path);
-    void ApplyTextTag(const render::TextTag &tag);
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -212,13 +137,11 @@ protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
-    // --- direct manipulation (CVormicaView_Mouse.cpp) ---
+    // --- the pointer and keys (CVormicaView_Mouse.cpp) ---
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    // The pointer moved over the scroll bars while the mouse is not captured.
-    void OnNonClientMouseMove();
     // Leaving the view with no button held ends a drag whose release was missed.
     void leaveEvent(QEvent *e) override;
     // Picture files dropped onto the workspace are imported; design files are
@@ -231,21 +154,42 @@ private:
     void ScrollSetUp();
     void OnScrollAction(Qt::Orientation orientation);
     void UpdateScrollBars();
+    void ZoomStep(float delta);
     void ComposeWorkspace(int width, int height);
     void RebuildSkinRaster();
     void RunFirstPaintRules();
     void DrawNoCatalogueLine(QPainter &painter);
-    // Button up: recompose, back to hovering; with `recordUndo` the drag's
-    // raster and its placement after the drag go into the undo record.
-    void ButtonUpSteps(bool recordUndo);
-    // The pointer over the selected raster's handles shows what a press does.
+    // Applies the case model and paper and composes again; false when the
+    // catalogue has no such entry.
+    bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);
+    // The pointer moved over the scroll bars, or left, with no button held.
+    void OnNonClientMouseMove();
+    // The pointer at rest shows what a press would do.
     void UpdateHover(QPoint pixel);
-    // The view's own state of the design New replaces: selection, drag, undo, text.
+    void ShowPointer(Qt::CursorShape shape);
+    // "The image file you entered does not exist."
+    void ShowImageMissing();
+    // A new or opened design: nothing of the old one selected or undoable.
     void ForgetDesign();
 
-    document::CVormicaDoc *document = nullptr;
+    document::CVormicaDoc *document_ = nullptr;
+    // services, skinRaster and skinRasterValid keep the names the printing
+    // code reads until the printing moves out of the view.
     ViewServices services;
-    render::ComposeScratch scratch;
+    EditingSession session_;
+    std::unique_ptr<catalogue::Catalogue> catalogueFile_;
+    const catalogue::Catalogue *catalogue_ = nullptr; // set only when the catalogue loaded
+    render::ViewMapping mapping_;
+    render::ComposeScratch scratch_;
+    QImage workspaceBitmap_; // cached composition at the window's size
+    QImage skinRaster;       // paper width × paper length, for printing
+    bool skinRasterValid = false;
+    bool recompose_ = true;
+    int compositionCount_ = 0;
+    bool firstDrawPending_ = true;
+    bool wizardStarted_ = false;
+    bool insideOnly_ = false;
+    float zoomFactor_ = 1.0f;
 };
 
 } // namespace vormica::view

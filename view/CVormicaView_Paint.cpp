@@ -2,7 +2,9 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/DesignOutput.h"
 #include "render/ColorRef.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
@@ -33,109 +35,114 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const QSize size = viewport()->size();
     const int w = size.width();
     const int h = size.height();
-    if (mapping.pixelRect.Width() != w || mapping.pixelRect.Height() != h ||
-        mapping.pixelRect.left != 0 || mapping.pixelRect.top != 0) {
-        mapping.SetPixelRect(0, 0, w, h);
-        recompose = true;
+    if (mapping_.pixelRect.Width() != w || mapping_.pixelRect.Height() != h || mapping_.pixelRect.left != 0 ||
+        mapping_.pixelRect.top != 0) {
+        mapping_.SetPixelRect(0, 0, w, h);
+        recompose_ = true;
     }
 
-    if (recompose || workspaceBitmap.size() != size)
+    if (recompose_ || workspaceBitmap_.size() != size)
         ComposeWorkspace(w, h);
-    painter.drawImage(0, 0, workspaceBitmap);
+    painter.drawImage(0, 0, workspaceBitmap_);
 
-    if (!catalogue)
+    if (!catalogue_)
         DrawNoCatalogueLine(painter);
 
     // The frame goes on the window only, so a drag moves it without composing.
-    if (selected && (selectionKind == SelectionKind::Picture || selectionKind == SelectionKind::Text)) {
-        render::DrawSelectionFrame(painter, mapping, selected->WorldBounds(), 5.0f,
-                                   selected->RotationHandlePoint(), selectionKind == SelectionKind::Text);
+    const render::PlacedRaster *selected = session_.Selected();
+    if (selected && session_.HasRasterSelected()) {
+        render::DrawSelectionFrame(painter, mapping_, selected->WorldBounds(), 5.0f,
+                                   selected->RotationHandlePoint(),
+                                   session_.Selection() == SelectionKind::Text);
     }
 
-    if (recompose)
+    if (recompose_)
         RebuildSkinRaster();
-    recompose = false;
+    recompose_ = false;
 
     RunFirstPaintRules();
 }
 
 void CVormicaView::ComposeWorkspace(int width, int height)
 {
-    ++compositionCount;
-    const uint32_t background = document ? document->backgroundColour : 0xFFFFFF;
+    ++compositionCount_;
+    const uint32_t background = document_ ? document_->backgroundColour : 0xFFFFFF;
     if (width <= 0 || height <= 0) {
-        workspaceBitmap = QImage();
+        workspaceBitmap_ = QImage();
         return;
     }
-    if (workspaceBitmap.size() != QSize(width, height) || workspaceBitmap.format() != QImage::Format_RGB32)
-        workspaceBitmap = QImage(width, height, QImage::Format_RGB32);
-    if (workspaceBitmap.isNull())
+    if (workspaceBitmap_.size() != QSize(width, height) || workspaceBitmap_.format() != QImage::Format_RGB32)
+        workspaceBitmap_ = QImage(width, height, QImage::Format_RGB32);
+    if (workspaceBitmap_.isNull())
         return;
-    render::FillSolid(workspaceBitmap, background);
-    if (!document)
+    render::FillSolid(workspaceBitmap_, background);
+    if (!document_)
         return;
-    document->picture.PrepareForDrawing();
-    document->textRaster.PrepareForDrawing();
-    render::ComposeSkin(workspaceBitmap, mapping, document->picture, document->textRaster, document->outline,
-                        insideOnly, textShown, document->textTag, true, &scratch);
+    document_->picture.PrepareForDrawing();
+    document_->textRaster.PrepareForDrawing();
+    render::ComposeSkin(workspaceBitmap_, mapping_, document_->picture, document_->textRaster,
+                        document_->outline, insideOnly_, session_.TextShown(), document_->textTag, true,
+                        &scratch_);
 }
 
 void CVormicaView::RebuildSkinRaster()
 {
     skinRaster = QImage();
     skinRasterValid = false;
-    if (!document || !HasCaseModel())
+    if (!document_ || !HasCaseModel())
         return;
     // The skin raster shows paper width × paper length world units around the
     // window's current centre, at one unit per pixel, inside the outline only.
-    skinRaster = document::ComposeSkinRaster(*document, *catalogue, mapping.visible.Centre(), textShown);
+    skinRaster =
+        document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
     skinRasterValid = !skinRaster.isNull();
 }
 
 void CVormicaView::RunFirstPaintRules()
 {
-    if (!document)
+    if (!document_)
         return;
-    if (!wizardStarted && firstDrawPending && !document->openedFromFile) {
+    if (!wizardStarted_ && firstDrawPending_ && !document_->openedFromFile) {
         ScrollSetUp();
-        wizardStarted = true;
-        firstDrawPending = false;
+        wizardStarted_ = true;
+        firstDrawPending_ = false;
         // The wizard is modal: start it once this paint has finished.
-        if (catalogue)
-            QMetaObject::invokeMethod(this, [this] {
-                OnFileNew();
-                emit commandStateChanged();
-            }, Qt::QueuedConnection);
+        if (catalogue_)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    OnFileNew();
+                    emit commandStateChanged();
+                },
+                Qt::QueuedConnection);
         viewport()->update();
     }
-    if (document->caseApplyPending) {
-        textShown = document->hasTextTag != 0;
-        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
-        document->caseApplyPending = 0;
+    if (document_->caseApplyPending) {
+        session_.SetTextShown(document_->hasTextTag);
+        if (document::ApplyPendingCaseAndPaper(*document_, catalogue_)) {
+            session_.SetCaseApplied();
+            Redraw();
+        }
         emit commandStateChanged();
     }
 }
 
 void CVormicaView::PrepareOffscreen()
 {
-    if (!document)
+    if (!document_ || !catalogue_)
         return;
-    if (firstDrawPending) {
+    if (firstDrawPending_) {
         ScrollSetUp();
-        firstDrawPending = false;
+        firstDrawPending_ = false;
     }
-    if (mapping.pixelRect.IsEmpty()) {
-        const QSize size = viewport()->size().isEmpty() ? QSize(800, 600) : viewport()->size();
-        mapping.SetPixelRect(0, 0, size.width(), size.height());
+    output::OutputState state{session_.TextShown(), false};
+    skinRaster = output::PrepareForOutput(*document_, *catalogue_, mapping_.visible.Centre(), state);
+    skinRasterValid = !skinRaster.isNull();
+    session_.SetTextShown(state.textShown);
+    if (state.caseApplied) {
+        session_.SetCaseApplied();
+        Redraw();
     }
-    if (document->caseApplyPending) {
-        textShown = document->hasTextTag != 0;
-        ApplyCaseAndPaper(document->caseIndex, document->paperIndex);
-        document->caseApplyPending = 0;
-    }
-    ComposeWorkspace(mapping.pixelRect.Width(), mapping.pixelRect.Height());
-    RebuildSkinRaster();
-    recompose = false;
 }
 
 void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
@@ -143,7 +150,8 @@ void CVormicaView::DrawNoCatalogueLine(QPainter &painter)
     painter.save();
     painter.setPen(Qt::black);
     const QRect area = viewport()->rect().adjusted(12, 12, -12, -12);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(kNoCatalogueLine));
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(kNoCatalogueLine));
     painter.restore();
 }
 

@@ -1,53 +1,13 @@
 #include "view/CVormicaView.h"
 
-#include "base/LocalizedStrings.h"
-#include "base/StringIds.h"
 #include "dialogs/DialogSeam.h"
-#include "render/SkinCompositor.h"
-#include "view/PrinterSeam.h"
+#include "dialogs/PrinterSeam.h"
+#include "output/SkinPage.h"
 
 #include <QPainter>
 #include <QPrinter>
 
 namespace vormica::view {
-
-namespace {
-
-// The same text in every language.
-constexpr char kNoPrinterFound[] = "No printer found!";
-
-} // namespace
-
-void CVormicaView::DrawPrintPage(QPainter &painter, int printableWidth)
-{
-    if (!skinRasterValid || skinRaster.isNull() || printableWidth <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    render::PrintRaster(painter, skinRaster, printableWidth);
-    painter.restore();
-}
-
-bool CVormicaView::PrintDirect(QPrinter &printer)
-{
-    if (!skinRasterValid)
-        PrepareOffscreen();
-    if (!skinRasterValid)
-        return false;
-    printer.setDocName(base::LoadLocalizedString(base::str::kPrintDocName));
-    printer.setFromTo(1, 1);
-    QPainter painter;
-    // A job that cannot begin is abandoned before any page.
-    if (!painter.begin(&printer))
-        return false;
-    DrawPrintPage(painter, printer.width());
-    if (printer.printerState() == QPrinter::Error) {
-        printer.abort();
-        painter.end();
-        return false;
-    }
-    return painter.end();
-}
 
 void CVormicaView::OnFilePrint()
 {
@@ -57,15 +17,16 @@ void CVormicaView::OnFilePrint()
         PrepareOffscreen();
     QPrinter printer(QPrinter::HighResolution);
     switch (services.printers->ChoosePrinter(printer, this)) {
-    case PrinterSeam::Choice::Cancelled:
+    case dialogs::PrinterSeam::Choice::Cancelled:
         return;
-    case PrinterSeam::Choice::NoPrinter:
+    case dialogs::PrinterSeam::Choice::NoPrinter:
         if (services.dialogs)
-            services.dialogs->ShowMessage(QString::fromLatin1(kNoPrinterFound), QString(),
+            services.dialogs->ShowMessage(QString::fromLatin1(output::kNoPrinterFound), QString(),
                                           dialogs::MessageButtons::Ok);
         return;
-    case PrinterSeam::Choice::Printer:
-        PrintDirect(printer);
+    case dialogs::PrinterSeam::Choice::Printer:
+        if (skinRasterValid)
+            output::PrintSkinPage(printer, skinRaster);
         return;
     }
 }
@@ -76,8 +37,9 @@ void CVormicaView::OnFilePrintPreview()
         return;
     if (!skinRasterValid)
         PrepareOffscreen();
-    services.printers->ShowPreview(this, [this](QPainter &painter, int printableWidth) {
-        DrawPrintPage(painter, printableWidth);
+    services.printers->ShowPreview(this, [this](QPainter &painter, const render::PageGeometry &page) {
+        if (skinRasterValid)
+            output::DrawSkinPage(painter, skinRaster, page);
     });
 }
 

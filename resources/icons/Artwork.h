@@ -18,7 +18,8 @@ QIcon DocumentIcon();
 // The 128 x 128 picture of the dialogs: a hand-held device wearing a printed skin.
 // `logicalSize` is in device-independent pixels; the pixmap carries `devicePixelRatio`.
 QPixmap DialogPicture(int logicalSize = 128, qreal devicePixelRatio = 1.0);
-// A toolbar image by command id; a null icon for an id without one.
-QIcon ToolbarIcon(int commandId);
+// A toolbar image by name (the file's name under toolbar/, "zoom-in"); the
+// command table names each command's image.
+QIcon ToolbarIcon(const char *name);
 
 } // namespace vormica::artwork

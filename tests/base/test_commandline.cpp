@@ -241,6 +241,43 @@ private slots:
         const CommandLine error = ParseCommandLine(ArgumentsFromArgv(3, twice));
         QVERIFY(error.text.contains(shown));
     }
+
+    void skipUnreadablePicture_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("not given") << QStringList{"--export", "o.png", "d"} << Action::Export << false;
+        QTest::newRow("before export")
+            << QStringList{"--skip-unreadable-picture", "--export", "o.png", "d"} << Action::Export << true;
+        QTest::newRow("after export")
+            << QStringList{"--export", "o.pdf", "d", "--skip-unreadable-picture"} << Action::Export << true;
+        QTest::newRow("print") << QStringList{"--print", "d", "--skip-unreadable-picture"} << Action::Print
+                               << true;
+        QTest::newRow("print-to") << QStringList{"--skip-unreadable-picture", "--print-to", "P", "d"}
+                                  << Action::PrintTo << true;
+        // The window keeps a picture it cannot show; the flag would mean nothing there.
+        QTest::newRow("with a design only")
+            << QStringList{"--skip-unreadable-picture", "d"} << Action::Error << false;
+        QTest::newRow("alone") << QStringList{"--skip-unreadable-picture"} << Action::Error << false;
+    }
+
+    void skipUnreadablePicture()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(bool, skip);
+        arguments.prepend(QStringLiteral("vormica"));
+        const CommandLine result = ParseCommandLine(arguments);
+        QCOMPARE(result.action, action);
+        if (action == Action::Error)
+            QVERIFY2(result.text.contains(QStringLiteral("'--skip-unreadable-picture' goes with")),
+                     qPrintable(result.text));
+        else
+            QCOMPARE(result.skipUnreadablePicture, skip);
+        QVERIFY(
+            CommandLineHelp(QStringLiteral("vormica")).contains(QStringLiteral("--skip-unreadable-picture")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

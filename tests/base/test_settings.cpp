@@ -1,4 +1,4 @@
-#include "EnvGuard.h"
+#include "tests/support/EnvGuard.h"
 #include "base/DataPaths.h"
 #include "base/MachineSettings.h"
 #include "base/RecentFileList.h"

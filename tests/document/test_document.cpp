@@ -501,9 +501,6 @@ void TestDocument::pictureNotDecodedSaysWhy_data()
     QTest::newRow("cut bmp") << EncodePicture("bmp").left(100) << 0.0f << int(Status::Truncated) << "ends";
     QTest::newRow("over 100 megapixels")
         << RunLengthBmp(11000, 10000) << 0.0f << int(Status::TooLarge) << "11000 × 10000";
-    // 100 megapixels fit the limits, but not with two 45° copies of 800 MB.
-    QTest::newRow("over the budget at 45°")
-        << RunLengthBmp(10000, 10000) << 45.0f << int(Status::OverBudget) << "10000 × 10000";
     QTest::newRow("damaged png") << png.left(png.size() - 20) << 0.0f << int(Status::DecodeFailed)
                                  << "damaged";
 }
@@ -538,11 +535,11 @@ void TestDocument::hostileDesignsStayWithinTheBudget_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("maxMegabytes"); // growth of the peak resident size
     const int ok = int(Status::Ok);
+    // A 100 MP photo opens at any angle: the picture is held once, with its
+    // reduced copies, and never turned.
+    QTest::newRow("100 MP picture at 45°") << PictureDesign(RunLengthBmp(10000, 10000), 45) << ok << 600;
+    QTest::newRow("100 MP picture at 90°") << PictureDesign(RunLengthBmp(10000, 10000), 90) << ok << 600;
     // Each would take gigabytes if read without counting first.
-    QTest::newRow("100 MP picture at 45°")
-        << PictureDesign(RunLengthBmp(10000, 10000), 45) << int(Status::OverBudget) << 64;
-    QTest::newRow("100 MP picture at 90°")
-        << PictureDesign(RunLengthBmp(10000, 10000), 90) << int(Status::OverBudget) << 64;
     QTest::newRow("giant condensed font") << TextDesign(QString(64, QChar('A')), -16384, 1) << ok << 400;
     QTest::newRow("three giant letters") << TextDesign(QStringLiteral("abc"), -16384, 0) << ok << 400;
     QTest::newRow("longest text") << TextDesign(QString(65535, QChar('W')), -32, 0) << ok << 400;

@@ -1,19 +1,25 @@
-#include "output/ExportCommand.h"
 #include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/ExportCommand.h"
+#include "output/PrintCommand.h"
+#include "output/SkinPage.h"
 #include "render/ColorRef.h"
-#include "tests/document/KnownDesign.h"
+#include "tests/support/KnownDesign.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vormica;
 using namespace vormica::document;
@@ -61,6 +67,89 @@ QRect InkBounds(const QImage &page)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// What differs between `page` and the known design's 400 × 200 skin raster
+// stretched onto `skinRect` (page pixels): the picture red, the background
+// blue, white outside the outline, no ink outside the rectangle. Empty when
+// nothing does.
+QString KnownSkinMismatch(const QImage &page, const QRectF &skinRect)
+{
+    auto pagePoint = [&](double rx, double ry) {
+        return QPoint(int(skinRect.left() + rx * skinRect.width() / 400),
+                      int(skinRect.top() + ry * skinRect.height() / 200));
+    };
+    const QRgb red = page.pixel(pagePoint(140.5, 80.5));
+    const QRgb blue = page.pixel(pagePoint(250.5, 120.5));
+    if (qRed(red) <= 200 || qBlue(red) >= 60)
+        return QStringLiteral("the picture is not red");
+    if (qBlue(blue) <= 200 || qRed(blue) >= 60)
+        return QStringLiteral("the background is not blue");
+    if (page.pixel(pagePoint(40.5, 80.5)) != qRgb(255, 255, 255))
+        return QStringLiteral("outside the outline is not white");
+    const QRect ink = InkBounds(page);
+    if (ink.top() < skinRect.top() - 1 || ink.bottom() > skinRect.bottom() + 1 ||
+        ink.left() < skinRect.left() - 1 || ink.right() > skinRect.right() + 1)
+        return QStringLiteral("ink at %1,%2 %3 × %4")
+            .arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height());
+    return {};
+}
+
+QStringList Entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+int PageCount(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(
+        QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+// The program itself in `folder`, without a display; with `fileSizeBlocks`
+// the shell's file-size limit stands for a full disk.
+ProgramRun RunProgram(const QStringList &arguments, const QString &folder, int fileSizeBlocks = -1)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/vormica");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    if (fileSizeBlocks < 0) {
+        p.start(program, arguments);
+    } else {
+        // SIGXFSZ ignored: a write past the limit then fails with EFBIG, as on a full disk.
+        p.start(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeBlocks),
+                        program} +
+                arguments);
+    }
+    ProgramRun run;
+    run.finished = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+    if (!run.finished)
+        p.kill();
+    run.exitCode = p.exitCode();
+    run.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+const QString kWaves = QStringLiteral(VORMICA_SOURCE_DIR "/examples/waves.vormica");
+
 } // namespace
 
 class TestExport : public QObject {
@@ -78,6 +167,12 @@ private slots:
     void paperFollowsTheLocale();
     void programRunsHeadless_data();
     void programRunsHeadless();
+    void printToAPdfFile();
+    void printerNotFound();
+    void outputIsWholeOrNothing_data();
+    void outputIsWholeOrNothing();
+    void undecodablePicture_data();
+    void undecodablePicture();
 
 private:
     QTemporaryDir dir_;
@@ -146,7 +241,8 @@ void TestExport::pdfPageGeometry()
     QImage raster(300, 300, QImage::Format_RGB32);
     raster.fill(QColor(0, 0, 0));
     const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
-    QVERIFY(output::WriteSkinPdf(raster, pdf, QPageSize::PageSizeId(pageSize)));
+    QVERIFY(output::WriteSkinPdf(raster, pdf, output::ExportPageLayout(QPageSize::PageSizeId(pageSize)),
+                                 output::kPdfDotsPerInch));
     const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
@@ -171,18 +267,9 @@ void TestExport::pdfOfADesign()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // The tests run under the C locale: letter.
     QCOMPARE(page.size(), QSize(2550, 3300));
-    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87): 6.375 page
-    // pixels per raster pixel across and 7.22 down.
-    auto pagePoint = [](double rx, double ry) { return QPoint(int(rx * 6.375), 87 + int(ry * 7.22)); };
-    const QPoint red = pagePoint(140.5, 80.5);
-    const QPoint blue = pagePoint(250.5, 120.5);
-    QVERIFY(qRed(page.pixel(red)) > 200 && qBlue(page.pixel(red)) < 60);
-    QVERIFY(qBlue(page.pixel(blue)) > 200 && qRed(page.pixel(blue)) < 60);
-    QCOMPARE(page.pixel(pagePoint(40.5, 80.5)), qRgb(255, 255, 255));
-    // Nothing above the page rectangle or below it.
-    const QRect ink = InkBounds(page);
-    QVERIFY(ink.top() >= 86);
-    QVERIFY(ink.bottom() <= 87 + 1444 + 1);
+    // The 400 × 200 raster is stretched to 2550 × 1444 at (0, 87).
+    const QString mismatch = KnownSkinMismatch(page, QRectF(0, 87, 2550, 1444));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestExport::failures_data()
@@ -204,8 +291,8 @@ void TestExport::failures_data()
     QTest::newRow("unknown output format")
         << QStringLiteral("a.gif") << good << int(output::ExportStatus::BadOutput)
         << QStringLiteral(".png or .pdf");
-    QTest::newRow("output folder missing") << QStringLiteral("no/such/folder/a.png") << good << failed
-                                           << QStringLiteral("Failed to save document.");
+    QTest::newRow("output folder missing")
+        << QStringLiteral("no/such/folder/a.png") << good << failed << QStringLiteral("Cannot write ");
 }
 
 void TestExport::failures()
@@ -281,6 +368,147 @@ void TestExport::programRunsHeadless()
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(sample), FileResult::Ok);
     QCOMPARE(doc.picture.hasContent, 1);
+}
+
+// --print-to FILE.pdf: the page a PDF printer gives, placed as the Print
+// command places it, in a file written whole.
+void TestExport::printToAPdfFile()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("printed.pdf"));
+    QString errors;
+    QCOMPARE(output::PrintDesign(design_, pdf, &errors), output::ExportStatus::Ok);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QCOMPARE(PageCount(pdf), 1);
+    const int dpi = 150;
+    const QImage page = RenderPdfPage(pdf, dpi);
+    if (page.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const render::PageGeometry geometry = render::PageGeometryOf(printer);
+    const double scale = double(dpi) / geometry.dotsPerInch;
+    const QRectF onPaper = QRectF(output::SkinRectOnPage(geometry)).translated(-geometry.paperRect.topLeft());
+    const QString mismatch =
+        KnownSkinMismatch(page, QRectF(onPaper.topLeft() * scale, onPaper.size() * scale));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestExport::printerNotFound()
+{
+    QString errors;
+    QCOMPARE(output::PrintDesign(design_, QStringLiteral("no-such-printer-here"), &errors),
+             output::ExportStatus::Failed);
+    QCOMPARE(errors, QStringLiteral("No printer found!\n"));
+}
+
+void TestExport::outputIsWholeOrNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    const QStringList targets{QStringLiteral("FIFO"), QStringLiteral("folder"), QStringLiteral("full disk")};
+    const QStringList reasons{QStringLiteral("it is not a regular file"), QStringLiteral("it is a folder"),
+                              QString()};
+    for (const QString &command : {QStringLiteral("--export"), QStringLiteral("--print-to")}) {
+        for (const QString &output : {QStringLiteral("skin.png"), QStringLiteral("skin.pdf")}) {
+            if (command == QLatin1String("--print-to") && output.endsWith(QLatin1String(".png")))
+                continue;
+            for (qsizetype i = 0; i < targets.size(); ++i)
+                QTest::addRow("%s %s, %s", qPrintable(command), qPrintable(output), qPrintable(targets[i]))
+                    << command << output << targets[i] << reasons[i];
+        }
+    }
+}
+
+// A failed output leaves what was at the path as it was, leaves no temporary
+// file, says why and ends with status 1; nothing is written through a FIFO or
+// blocks on it.
+void TestExport::outputIsWholeOrNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString out = folder.filePath(output);
+    const QByteArray oldBytes("the previous skin, kept");
+    int fileSizeBlocks = -1;
+    if (target == QLatin1String("FIFO")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(QDir(folder.path()).mkdir(output));
+    } else {
+        QVERIFY(WriteFile(out, oldBytes));
+        fileSizeBlocks = 8; // far below the sample's output
+    }
+    const QStringList before = Entries(folder.path());
+
+    const ProgramRun run = RunProgram({command, out, kWaves}, folder.path(), fileSizeBlocks);
+    QVERIFY2(run.finished, "the output blocked or crashed");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("Cannot write %1: %2").arg(out, reason)),
+             qPrintable(run.errors));
+    QCOMPARE(Entries(folder.path()), before);
+    const QFileInfo after(out);
+    if (target == QLatin1String("FIFO")) {
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(out).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(after.isDir());
+    } else {
+        QFile kept(out);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldBytes);
+        // Without the limit the same output replaces the old file.
+        const ProgramRun free = RunProgram({command, out, kWaves}, folder.path());
+        QCOMPARE(free.exitCode, 0);
+        QVERIFY(QFileInfo(out).size() > 4096);
+        QCOMPARE(Entries(folder.path()), before);
+    }
+}
+
+void TestExport::undecodablePicture_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // OUT and DESIGN stand for the paths
+    QTest::newRow("export png") << QStringList{"--export", "OUT.png", "DESIGN"};
+    QTest::newRow("export pdf") << QStringList{"--export", "OUT.pdf", "DESIGN"};
+    QTest::newRow("print-to pdf") << QStringList{"--print-to", "OUT.pdf", "DESIGN"};
+}
+
+// Picture bytes that decode to nothing are not left out in silence; the flag
+// leaves them out on purpose.
+void TestExport::undecodablePicture()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    CVormicaDoc doc;
+    doc.pictureBytes = QByteArray("these bytes are no picture of any format");
+    doc.hasPictureBytes = 1;
+    doc.backgroundColour = kBlue;
+    const QString designPath = folder.filePath(QStringLiteral("broken.vormica"));
+    QVERIFY(WriteFile(designPath, doc.SaveToBytes()));
+    QString out;
+    for (QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("OUT")))
+            argument = out = folder.filePath(QStringLiteral("skin") + argument.mid(3));
+        else if (argument == QLatin1String("DESIGN"))
+            argument = designPath;
+    }
+
+    const ProgramRun refused = RunProgram(arguments, folder.path());
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.errors.contains(designPath + QStringLiteral(": The picture")),
+             qPrintable(refused.errors));
+    QVERIFY2(refused.errors.contains(QStringLiteral("--skip-unreadable-picture")),
+             qPrintable(refused.errors));
+    QVERIFY(!QFile::exists(out));
+
+    const ProgramRun skipped =
+        RunProgram(QStringList{QStringLiteral("--skip-unreadable-picture")} + arguments, folder.path());
+    QVERIFY2(skipped.exitCode == 0, qPrintable(skipped.errors));
+    QVERIFY(QFileInfo(out).size() > 0);
 }
 
 QTEST_MAIN(TestExport)

@@ -3,7 +3,7 @@
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "render/ColorRef.h"
-#include "tests/document/KnownDesign.h"
+#include "tests/support/KnownDesign.h"
 
 #include <QImage>
 #include <QTest>

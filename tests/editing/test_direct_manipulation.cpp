@@ -1,7 +1,7 @@
 // Selecting, moving, scaling and turning the picture and the text tag with the
 // mouse, the pointer shapes, and the Delete and F1 keys.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 
 #include <QSignalSpy>
 
@@ -78,13 +78,13 @@ private slots:
 
         if (textDeletedFirst) {
             f.Click(f.PixelOf(t.Centre()));
-            QCOMPARE(f.view->selectionKind, SelectionKind::Text);
+            QCOMPARE(f.view->Session().Selection(), SelectionKind::Text);
             f.Key(Qt::Key_Delete);
             QCOMPARE(f.doc.textTag.shown, 1);
         }
         if (pictureSelectedFirst) {
             f.Click(f.PixelOf(-90.0f, -40.0f));
-            QCOMPARE(f.view->selectionKind, SelectionKind::Picture);
+            QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
         }
 
         render::WorldPoint p;
@@ -109,9 +109,9 @@ private slots:
             break;
         }
         f.Click(f.PixelOf(p));
-        QCOMPARE(int(f.view->selectionKind), kind);
-        QCOMPARE(f.view->selected, Expected(f, selected));
-        QCOMPARE(f.view->QueryCommandState(cmd::kRotate).enabled,
+        QCOMPARE(int(f.view->Session().Selection()), kind);
+        QCOMPARE(f.view->Session().Selected(), Expected(f, selected));
+        QCOMPARE(f.State(cmd::kRotate).enabled,
                  kind == int(SelectionKind::Picture) || kind == int(SelectionKind::Text));
     }
 
@@ -124,10 +124,10 @@ private slots:
         f.Click(f.PixelOf(-50.0f, 0.0f));
         // 3 pixels beyond the top-left corner: outside the picture, on the handle.
         f.Press(f.PixelOf(-103.0f, 53.0f));
-        QCOMPARE(f.view->selectionKind, SelectionKind::Picture);
-        QCOMPARE(f.view->selected, &f.doc.picture);
-        QCOMPARE(f.view->drag.dragMode, DragMode::CornerTopLeft);
-        QCOMPARE(f.view->undo.undoKind, UndoKind::PositionScale);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+        QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::CornerTopLeft);
+        QCOMPARE(f.view->Session().History().Kind(), UndoKind::PositionScale);
         f.Release(f.PixelOf(-103.0f, 53.0f));
     }
 
@@ -139,27 +139,27 @@ private slots:
         SetUp(f);
         f.doc.SetModifiedFlag(false);
         f.Press(f.PixelOf(-40.0f, -20.0f));
-        QCOMPARE(f.view->drag.dragMode, DragMode::Move);
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Move);
         f.Paint();
-        const int composed = f.view->compositionCount;
+        const int composed = f.view->CompositionCount();
         f.DragTo(f.PixelOf(-10.0f, -40.0f));
         f.DragTo(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->compositionCount, composed);
+        QCOMPARE(f.view->CompositionCount(), composed);
         QCOMPARE(f.doc.picture.placement.x, 60.0f);
         QCOMPARE(f.doc.picture.placement.y, -30.0f);
         QCOMPARE(f.doc.picture.placement.scaleX, 2.0f);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(f.view->undo.canUndo);
-        QVERIFY(!f.view->undo.canRedo);
+        QVERIFY(f.view->Session().History().CanUndo());
+        QVERIFY(!f.view->Session().History().CanRedo());
 
         f.Release(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->compositionCount, composed + 1);
-        QCOMPARE(f.view->undo.undoTarget, 1);
-        QCOMPARE(f.view->undo.undoBefore.x, 0.0f);
-        QCOMPARE(f.view->undo.undoAfter.x, 60.0f);
-        QCOMPARE(f.view->drag.dragMode, DragMode::Hover);
+        QCOMPARE(f.view->CompositionCount(), composed + 1);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
+        QCOMPARE(f.view->Session().History().Before().x, 0.0f);
+        QCOMPARE(f.view->Session().History().After().x, 60.0f);
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
         QCOMPARE(f.doc.picture.pivot.x, 60.0f);
         QCOMPARE(f.doc.picture.pivot.y, -30.0f);
     }
@@ -231,7 +231,7 @@ private slots:
         SetUp(f);
         render::PlacedRaster &raster = onText ? f.doc.textRaster : f.doc.picture;
         f.Click(f.PixelOf(raster.Centre()));
-        QCOMPARE(f.view->selected, &raster);
+        QCOMPARE(f.view->Session().Selected(), &raster);
         const render::WorldRect before = raster.WorldBounds();
         const render::Placement placed = raster.GetPlacement();
         const render::WorldPoint h = render::HandlePoints(before)[handle];
@@ -273,14 +273,14 @@ private slots:
         f.Click(f.PixelOf(-50.0f, 0.0f));
         const render::WorldPoint c = f.doc.picture.Centre();
         f.Press(f.PixelOf(f.doc.picture.RotationHandlePoint()));
-        QCOMPARE(f.view->drag.dragMode, DragMode::Rotate);
-        QCOMPARE(f.view->undo.undoKind, UndoKind::Rotation);
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Rotate);
+        QCOMPARE(f.view->Session().History().Kind(), UndoKind::Rotation);
         f.DragTo(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         f.Release(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         QVERIFY2(qAbs(f.doc.picture.placement.angle - angle) < 1e-3f,
                  qPrintable(QString::number(f.doc.picture.placement.angle)));
-        QCOMPARE(f.view->undo.undoBefore.angle, 30.0f);
-        QVERIFY(f.view->undo.canUndo);
+        QCOMPARE(f.view->Session().History().Before().angle, 30.0f);
+        QVERIFY(f.view->Session().History().CanUndo());
 
         // Composed at the new angle, the picture turns about its own centre.
         f.Paint();
@@ -317,7 +317,7 @@ private slots:
         SetUp(f);
         render::PlacedRaster &raster = onText ? f.doc.textRaster : f.doc.picture;
         f.Click(f.PixelOf(raster.Centre().x - 5.0f, raster.Centre().y - 3.0f));
-        QCOMPARE(f.view->selected, &raster);
+        QCOMPARE(f.view->Session().Selected(), &raster);
 
         // First over a handle, so that leaving it must give the arrow back.
         f.Hover(f.PixelOf(render::HandlePoints(raster.WorldBounds())[0]));
@@ -368,15 +368,15 @@ private slots:
         QVERIFY(f.doc.hasPictureBytes);
 
         f.Key(Qt::Key_Delete);
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
-        QVERIFY(!f.view->selected);
-        QVERIFY(f.view->recompose);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
+        QVERIFY(!f.view->Session().Selected());
+        QVERIFY(f.view->RecomposePending());
         // What is deleted stays deleted: the saved design matches the screen.
         QCOMPARE(f.doc.IsModified(), selectWhat != 0);
         QCOMPARE(f.doc.picture.hasContent != 0, selectWhat != 1);
         QCOMPARE(f.doc.hasPictureBytes != 0, selectWhat != 1);
         QCOMPARE(f.doc.pictureBytes.isEmpty(), selectWhat == 1);
-        QCOMPARE(f.view->textShown, selectWhat != 2);
+        QCOMPARE(f.view->Session().TextShown(), selectWhat != 2);
         QCOMPARE(f.doc.hasTextTag != 0, selectWhat != 2);
         QCOMPARE(f.doc.textTag.shown, 1); // the tag itself is kept for Add Text
 
@@ -402,16 +402,16 @@ private slots:
         SetUp(f);
         f.Drag(f.PixelOf(-40.0f, -20.0f), f.PixelOf(10.0f, -20.0f));
         QCOMPARE(f.doc.picture.placement.x, 50.0f);
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         QCOMPARE(f.doc.picture.placement.x, 0.0f);
         f.Paint();
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(f.view.get(), &leave);
-        QVERIFY(f.view->recompose);
-        QCOMPARE(f.view->drag.dragMode, DragMode::Hover);
+        QVERIFY(f.view->RecomposePending());
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
 
-        f.view->OnCommand(cmd::kRedo);
+        f.Command(cmd::kRedo);
         QCOMPARE(f.doc.picture.placement.x, 50.0f);
     }
 
@@ -431,14 +431,14 @@ private slots:
         };
         send(QEvent::MouseButtonPress, {-40.0f, -20.0f}, Qt::LeftButton);
         send(QEvent::MouseMove, {-40.0f, 10.0f}, Qt::LeftButton);
-        QVERIFY(f.view->buttonDown);
+        QVERIFY(f.view->Session().PointerDown());
         QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(f.view.get(), &leave);
-        QVERIFY(!f.view->buttonDown);
-        QCOMPARE(f.view->drag.dragMode, DragMode::Hover);
-        QCOMPARE(f.view->undo.undoTarget, 1);
-        QCOMPARE(f.view->undo.undoAfter.y, 30.0f);
+        QVERIFY(!f.view->Session().PointerDown());
+        QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
+        QCOMPARE(f.view->Session().History().After().y, 30.0f);
     }
 };
 

@@ -1,7 +1,7 @@
 // The edit commands of the design window and the one-step undo and redo,
 // with every dialog answered by a script.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 
@@ -43,7 +43,7 @@ private:
     {
         f.NewDesign(EditingFixture::Wizard(f.Picture(100, 50), QStringLiteral("Ab"), true, 1, 0));
         QVERIFY(f.doc.picture.hasContent);
-        QVERIFY(f.view->textShown);
+        QVERIFY(f.view->Session().TextShown());
     }
 
     // A point inside the raster that is no handle: left of and below its centre.
@@ -58,7 +58,7 @@ private:
     {
         const render::WorldPoint inside = Inside(raster);
         f.Click(f.PixelOf(inside));
-        QCOMPARE(f.view->selected, &raster);
+        QCOMPARE(f.view->Session().Selected(), &raster);
         if (change == Change::MoveDrag) {
             f.Drag(f.PixelOf(inside), f.PixelOf(inside.x + 30.0f, inside.y + 10.0f));
         } else {
@@ -95,15 +95,15 @@ private slots:
         DragChange(f, raster, change);
         const render::Placement changed = raster.GetPlacement();
 
-        f.view->OnCommand(cmd::kDefaultPosition);
+        f.Command(cmd::kDefaultPosition);
         f.Paint();
         const render::Placement defaults = raster.GetPlacement();
         QCOMPARE(defaults.angle, onText ? kBetaTextAngle : kBetaPictureAngle);
         QCOMPARE(defaults.x, onText ? kBetaTextX : kBetaPictureX);
         QCOMPARE(defaults.y, onText ? kBetaTextY : kBetaPictureY);
-        QVERIFY(f.view->QueryCommandState(cmd::kUndo).enabled);
+        QVERIFY(f.State(cmd::kUndo).enabled);
 
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         f.Paint();
         const render::Placement undone = raster.GetPlacement();
         if (change == Change::MoveDrag) {
@@ -135,22 +135,22 @@ private slots:
         const render::Placement after = f.doc.picture.GetPlacement();
         QVERIFY(!(after == before));
 
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         f.Paint();
         QVERIFY(Near(f.doc.picture.placement.x, before.x) && Near(f.doc.picture.placement.y, before.y));
         QCOMPARE(f.doc.picture.placement.angle, before.angle);
-        f.view->OnCommand(cmd::kRedo);
+        f.Command(cmd::kRedo);
         f.Paint();
         QVERIFY(Near(f.doc.picture.placement.x, after.x) && Near(f.doc.picture.placement.y, after.y));
         QCOMPARE(f.doc.picture.placement.angle, after.angle);
-        QVERIFY(f.view->QueryCommandState(cmd::kUndo).enabled);
-        QVERIFY(!f.view->QueryCommandState(cmd::kRedo).enabled);
-        f.view->OnCommand(cmd::kUndo);
+        QVERIFY(f.State(cmd::kUndo).enabled);
+        QVERIFY(!f.State(cmd::kRedo).enabled);
+        f.Command(cmd::kUndo);
         f.Paint();
         QVERIFY(Near(f.doc.picture.placement.x, before.x) && Near(f.doc.picture.placement.y, before.y));
         QCOMPARE(f.doc.picture.placement.angle, before.angle);
-        QVERIFY(!f.view->QueryCommandState(cmd::kUndo).enabled);
-        QVERIFY(f.view->QueryCommandState(cmd::kRedo).enabled);
+        QVERIFY(!f.State(cmd::kUndo).enabled);
+        QVERIFY(f.State(cmd::kRedo).enabled);
         QVERIFY(f.doc.IsModified());
     }
 
@@ -163,16 +163,16 @@ private slots:
         const QString path = f.dir.filePath(QStringLiteral("saved.vormica"));
         QCOMPARE(f.doc.OnSaveDocument(path), document::FileResult::Ok);
         DragChange(f, f.doc.picture, Change::MoveDrag);
-        QVERIFY(f.view->QueryCommandState(cmd::kUndo).enabled);
+        QVERIFY(f.State(cmd::kUndo).enabled);
 
         QCOMPARE(f.doc.OnOpenDocument(path), document::FileResult::Ok);
         f.view->OnInitialUpdate(); // what the document manager does after Open
         f.Paint();
         const render::Placement opened = f.doc.picture.GetPlacement();
-        QVERIFY(!f.view->QueryCommandState(cmd::kUndo).enabled);
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
-        QVERIFY(f.view->selected == nullptr);
-        f.view->OnCommand(cmd::kUndo);
+        QVERIFY(!f.State(cmd::kUndo).enabled);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
+        QVERIFY(f.view->Session().Selected() == nullptr);
+        f.Command(cmd::kUndo);
         f.Paint();
         QCOMPARE(f.doc.picture.GetPlacement(), opened);
     }
@@ -185,9 +185,9 @@ private slots:
         NewBetaDesign(f);
         const render::Placement before = f.doc.picture.GetPlacement();
         DragChange(f, f.doc.picture, Change::MoveDrag);
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         f.dialogs.colourAnswers.push_back(0x00FF00);
-        f.view->OnCommand(cmd::kBackgroundColor);
+        f.Command(cmd::kBackgroundColor);
         f.Paint();
         QVERIFY(Near(f.doc.picture.placement.x, before.x) && Near(f.doc.picture.placement.y, before.y));
     }
@@ -210,21 +210,21 @@ private slots:
         EditingFixture f;
         NewBetaDesign(f);
         DragChange(f, f.doc.textRaster, Change::MoveDrag);
-        QCOMPARE(f.view->undo.undoTarget, 2);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Text);
         const render::Placement text = f.doc.textRaster.GetPlacement();
 
         f.dialogs.pictureAnswers.push_back(f.Picture(80, 60));
-        f.view->OnCommand(cmd::kImportImage);
+        f.Command(cmd::kImportImage);
         f.Paint();
-        QCOMPARE(f.view->selected, &f.doc.picture);
+        QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         // No mouse on the picture: the last drag was the text tag's.
-        QCOMPARE(f.view->undo.undoTarget, 2);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Text);
         const render::Placement picture = f.doc.picture.GetPlacement();
 
         switch (command) {
         case Command::Scale:
             f.dialogs.scaleAnswers.push_back(dialogs::ScalePercent{150.0f, 50.0f});
-            f.view->OnCommand(cmd::kScale);
+            f.Command(cmd::kScale);
             QCOMPARE(f.dialogs.scaleStarts.back(),
                      (dialogs::ScalePercent{picture.scaleX * 100.0f, picture.scaleY * 100.0f}));
             QCOMPARE(f.doc.picture.placement.scaleX, 1.5f);
@@ -232,21 +232,21 @@ private slots:
             break;
         case Command::Rotate:
             f.dialogs.rotateAnswers.push_back(45.0f);
-            f.view->OnCommand(cmd::kRotate);
+            f.Command(cmd::kRotate);
             QCOMPARE(f.doc.picture.placement.angle, 45.0f);
             break;
         case Command::DefaultPosition:
             // Another model has another default place.
             f.dialogs.pageSetupAnswers.push_back(dialogs::CaseAndPaper{0, 0});
-            f.view->OnCommand(cmd::kPageSetup);
-            f.view->OnCommand(cmd::kDefaultPosition);
+            f.Command(cmd::kPageSetup);
+            f.Command(cmd::kDefaultPosition);
             break;
         }
         f.Paint();
         QVERIFY(!(f.doc.picture.GetPlacement() == picture));
-        QCOMPARE(f.view->undo.undoTarget, 1);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
 
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         f.Paint();
         const render::Placement undone = f.doc.picture.GetPlacement();
         if (command == Command::Rotate) {
@@ -278,11 +278,11 @@ private slots:
         f.Paint();
         f.doc.SetModifiedFlag(false);
         const QByteArray saved = f.doc.SaveToBytes();
-        const bool canUndo = f.view->undo.canUndo;
-        f.view->OnCommand(command); // every queue is empty: the dialog is cancelled
+        const bool canUndo = f.view->Session().History().CanUndo();
+        f.Command(command); // every queue is empty: the dialog is cancelled
         QCOMPARE(f.doc.SaveToBytes(), saved);
         QVERIFY(!f.doc.IsModified());
-        QCOMPARE(f.view->undo.canUndo, canUndo);
+        QCOMPARE(f.view->Session().History().CanUndo(), canUndo);
     }
 
     void wizardPicturePath_data()
@@ -326,8 +326,8 @@ private slots:
                 return file.readAll();
             }());
         }
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
-        QVERIFY(!f.view->undo.canUndo);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
+        QVERIFY(!f.view->Session().History().CanUndo());
         QCOMPARE(f.doc.backgroundColour, 0xFFFFFFu);
     }
 
@@ -356,7 +356,7 @@ private slots:
         const render::Placement moved = f.doc.picture.GetPlacement();
         f.doc.SetModifiedFlag(false);
         f.dialogs.pageSetupAnswers.push_back(dialogs::CaseAndPaper{0, 0});
-        f.view->OnCommand(cmd::kPageSetup);
+        f.Command(cmd::kPageSetup);
         f.Paint();
         QCOMPARE(f.doc.picture.GetPlacement(), moved);
         QCOMPARE(f.doc.caseIndex, 0);
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(f.dialogs.pageSetupStarts.back(), (dialogs::CaseAndPaper{1, 0}));
 
         // Default Position now follows the Alpha model, still fitted.
-        f.view->OnCommand(cmd::kDefaultPosition);
+        f.Command(cmd::kDefaultPosition);
         f.Paint();
         QCOMPARE(f.doc.picture.placement.angle, 0.0f);
         QCOMPARE(f.doc.picture.placement.x, 0.0f);
@@ -402,13 +402,13 @@ private slots:
             tag.colour = 0x00FF00;
             f.dialogs.addTextAnswers.push_back(tag);
         }
-        f.view->OnCommand(cmd::kAddText);
+        f.Command(cmd::kAddText);
         f.Paint();
         QCOMPARE(f.dialogs.addTextStarts.back().text, QStringLiteral("Ab"));
         // OK or Cancel: nothing selected, the design marked modified.
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(!f.view->QueryCommandState(cmd::kScale).enabled);
+        QVERIFY(!f.State(cmd::kScale).enabled);
 
         switch (answer) {
         case 0:
@@ -418,13 +418,13 @@ private slots:
         case 1:
             QCOMPARE(f.doc.textTag.text.size(), 75);
             QCOMPARE(f.doc.textTag.colour, 0x00FF00u);
-            QVERIFY(f.view->textShown);
+            QVERIFY(f.view->Session().TextShown());
             QCOMPARE(f.doc.hasTextTag, 1);
             QCOMPARE(f.doc.textRaster.placement.x, kBetaTextX);
             QCOMPARE(f.doc.picture.GetPlacement(), moved);
             break;
         case 2:
-            QVERIFY(!f.view->textShown);
+            QVERIFY(!f.view->Session().TextShown());
             QCOMPARE(f.doc.hasTextTag, 0);
             // Ends with the default place of what was selected: the picture.
             QCOMPARE(f.doc.picture.placement.x, kBetaPictureX);
@@ -438,21 +438,21 @@ private slots:
         EditingFixture f;
         NewBetaDesign(f);
         f.Click(f.PixelOf(Inside(f.doc.picture)));
-        QCOMPARE(f.view->selectionKind, SelectionKind::Picture);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
 
-        f.view->OnCommand(cmd::kPreviewSkin);
-        QVERIFY(f.view->QueryCommandState(cmd::kPreviewSkin).checked);
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
-        QVERIFY(f.view->recompose);
-        f.view->OnCommand(cmd::kPreviewSkin);
-        QVERIFY(!f.view->QueryCommandState(cmd::kPreviewSkin).checked);
+        f.Command(cmd::kPreviewSkin);
+        QVERIFY(f.State(cmd::kPreviewSkin).checked);
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
+        QVERIFY(f.view->RecomposePending());
+        f.Command(cmd::kPreviewSkin);
+        QVERIFY(!f.State(cmd::kPreviewSkin).checked);
 
         // On again; the next click in the workspace ends it.
-        f.view->OnCommand(cmd::kPreviewSkin);
+        f.Command(cmd::kPreviewSkin);
         f.Paint();
         f.Click(f.PixelOf(300.0f, 250.0f));
-        QVERIFY(!f.view->insideOnly);
-        QVERIFY(!f.view->QueryCommandState(cmd::kPreviewSkin).checked);
+        QVERIFY(!f.view->InsideOnly());
+        QVERIFY(!f.State(cmd::kPreviewSkin).checked);
     }
 
     void zoomDialog_data()
@@ -475,13 +475,13 @@ private slots:
         NewBetaDesign(f);
         f.Click(f.PixelOf(Inside(f.doc.picture)));
         f.dialogs.zoomAnswers.push_back(factor);
-        f.view->OnCommand(cmd::kZoom);
+        f.Command(cmd::kZoom);
         QCOMPARE(f.dialogs.zoomStarts.back(), 1.0f);
-        QCOMPARE(f.view->mapping.unitsPerPixel, unitsPerPixel);
-        QCOMPARE(f.view->zoomFactor, factor); // the dialog shows its own value next time
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
+        QCOMPARE(f.view->Mapping().unitsPerPixel, unitsPerPixel);
+        QCOMPARE(f.view->ZoomFactor(), factor); // the dialog shows its own value next time
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
         // The workspace keeps its centre.
-        QVERIFY(Near(f.view->mapping.visible.Centre().x, 0.0f));
+        QVERIFY(Near(f.view->Mapping().visible.Centre().x, 0.0f));
     }
 
     void backgroundColour()
@@ -490,14 +490,14 @@ private slots:
         NewBetaDesign(f);
         f.doc.SetModifiedFlag(false);
         f.dialogs.colourAnswers.push_back(0x123456);
-        f.view->OnCommand(cmd::kBackgroundColor);
+        f.Command(cmd::kBackgroundColor);
         QCOMPARE(f.dialogs.colourStarts.back(), 0x000000u); // black at first
         QCOMPARE(f.doc.backgroundColour, 0x123456u);
         QCOMPARE(f.doc.picture.fillColour, 0x123456u);
         QCOMPARE(f.doc.picture.rotationDirty, 1);
         QCOMPARE(f.doc.textRaster.fillColour, 0xFFFFFFu);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(f.view->recompose);
+        QVERIFY(f.view->RecomposePending());
     }
 
     void importImage_data()
@@ -514,7 +514,7 @@ private slots:
 
         EditingFixture f;
         NewBetaDesign(f);
-        f.view->OnCommand(cmd::kUndo); // something to be forgotten by an import
+        f.Command(cmd::kUndo); // something to be forgotten by an import
         f.doc.SetModifiedFlag(false);
         const QByteArray oldBytes = f.doc.pictureBytes;
 
@@ -530,7 +530,7 @@ private slots:
             file.write("this is not a picture at all");
         }
         f.dialogs.pictureAnswers.push_back(path);
-        f.view->OnCommand(cmd::kImportImage);
+        f.Command(cmd::kImportImage);
 
         if (kind == QLatin1String("missing")) {
             QCOMPARE(f.dialogs.messages.size(), size_t(1));
@@ -546,15 +546,15 @@ private slots:
         QVERIFY(f.doc.IsModified());
         if (kind == QLatin1String("picture")) {
             QCOMPARE(f.doc.picture.unrotatedWidth, 64);
-            QCOMPARE(f.view->selectionKind, SelectionKind::Picture);
-            QCOMPARE(f.view->selected, &f.doc.picture);
-            QVERIFY(!f.view->undo.canUndo && !f.view->undo.canRedo);
+            QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
+            QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
+            QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
             QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
         } else {
             // Nothing decoded: nothing shown, nothing saved, nothing selected.
             QVERIFY(!f.doc.picture.hasContent);
             QVERIFY(!f.doc.hasPictureBytes && f.doc.pictureBytes.isEmpty());
-            QVERIFY(!f.view->selected);
+            QVERIFY(!f.view->Session().Selected());
         }
     }
 
@@ -574,43 +574,43 @@ private slots:
         EditingFixture f;
         NewBetaDesign(f);
         DragChange(f, f.doc.picture, Change::MoveDrag);
-        f.view->OnCommand(cmd::kUndo);
+        f.Command(cmd::kUndo);
         QVERIFY(f.doc.IsModified());
         const QByteArray saved = f.doc.SaveToBytes();
 
         f.saveChanges.answer =
             questionCancelled ? ScriptedSaveChanges::Answer::Cancel : ScriptedSaveChanges::Answer::No;
-        f.view->OnCommand(cmd::kNew); // no wizard answer queued: cancelled
+        f.Command(cmd::kNew); // no wizard answer queued: cancelled
         QCOMPARE(f.saveChanges.questions, 1);
         if (questionCancelled) {
             QVERIFY(f.dialogs.wizardStarts.size() == 1); // only the first New's
             QCOMPARE(f.doc.SaveToBytes(), saved);
-            QVERIFY(f.view->undo.canRedo);
+            QVERIFY(f.view->Session().History().CanRedo());
             return;
         }
         QCOMPARE(f.dialogs.wizardStarts.size(), size_t(2));
         QCOMPARE(f.dialogs.wizardStarts.back(), (dialogs::CaseAndPaper{1, 0}));
         QVERIFY(!f.doc.picture.hasContent && !f.doc.hasPictureBytes && !f.doc.hasTextTag);
-        QVERIFY(!f.view->textShown);
-        QVERIFY(!f.view->selected);
-        QVERIFY(!f.view->QueryCommandState(cmd::kUndo).enabled);
-        QVERIFY(!f.view->QueryCommandState(cmd::kRedo).enabled);
+        QVERIFY(!f.view->Session().TextShown());
+        QVERIFY(!f.view->Session().Selected());
+        QVERIFY(!f.State(cmd::kUndo).enabled);
+        QVERIFY(!f.State(cmd::kRedo).enabled);
         // An Undo from the old design would have nothing to act on.
-        QCOMPARE(f.view->undo.undoTarget, 0);
+        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::None);
     }
 
     void close()
     {
         EditingFixture f;
         NewBetaDesign(f);
-        f.view->OnCommand(cmd::kClose);
+        f.Command(cmd::kClose);
         QVERIFY(!f.doc.picture.hasContent);
         QVERIFY(!f.doc.hasPictureBytes);
         QCOMPARE(f.doc.outline.PointCount(), 0);
-        QVERIFY(!f.view->wizardStarted);
-        QVERIFY(!f.view->caseApplied);
-        QCOMPARE(f.view->selectionKind, SelectionKind::None);
-        QVERIFY(f.view->recompose);
+        QVERIFY(!f.view->WizardStarted());
+        QVERIFY(!f.view->Session().CaseApplied());
+        QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
+        QVERIFY(f.view->RecomposePending());
     }
 
     void droppedFiles_data()
@@ -653,7 +653,7 @@ private slots:
         QApplication::sendEvent(f.view->viewport(), &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(f.doc.picture.unrotatedWidth, 48);
-        QCOMPARE(f.view->selected, &f.doc.picture);
+        QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         QVERIFY(f.doc.hasPictureBytes);
         QVERIFY(f.doc.IsModified());
     }

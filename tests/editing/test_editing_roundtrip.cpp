@@ -2,7 +2,7 @@
 // first paint, a picture and a text, a drag and a turn, save, open again,
 // export. What is exported after opening is what was on the paper before.
 
-#include "EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 #include "catalogue/Catalogue.h"
 #include "document/CaseAndPaper.h"
 #include "document/FileResult.h"
@@ -29,25 +29,25 @@ private slots:
     void newEditSaveOpenExport()
     {
         EditingFixture f;
-        const catalogue::Catalogue &catalogue = *f.view->catalogueFile;
+        const catalogue::Catalogue &catalogue = *f.view->Catalogue();
 
         // The first paint of an empty design starts the wizard by itself, once.
-        f.view->wizardStarted = false;
+        f.view->SetWizardStarted(false);
         f.dialogs.wizardAnswers.push_back(EditingFixture::Wizard(f.Picture(120, 80, QColor(30, 160, 60)),
                                                                  QStringLiteral("Hello"), true, 1, 0));
         f.Paint();
         QApplication::processEvents();
         f.Paint();
         QCOMPARE(f.dialogs.wizardStarts.size(), size_t(1));
-        QVERIFY(f.view->wizardStarted);
+        QVERIFY(f.view->WizardStarted());
         QVERIFY(f.doc.picture.hasContent && f.doc.hasPictureBytes);
-        QVERIFY(f.view->textShown && f.doc.hasTextTag);
+        QVERIFY(f.view->Session().TextShown() && f.doc.hasTextTag);
 
         // Drag the picture, then turn it with its rotation handle.
         const render::WorldPoint inside = {f.doc.picture.Centre().x - 20.0f,
                                            f.doc.picture.Centre().y - 15.0f};
         f.Click(f.PixelOf(inside));
-        QCOMPARE(f.view->selected, &f.doc.picture);
+        QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         f.Drag(f.PixelOf(inside), f.PixelOf(inside.x + 35.0f, inside.y - 25.0f));
         f.Paint();
         const render::WorldPoint c = f.doc.picture.Centre();
@@ -56,11 +56,12 @@ private slots:
         QVERIFY(f.doc.picture.placement.angle > 100.0f && f.doc.picture.placement.angle < 130.0f);
         QVERIFY(f.doc.IsModified());
 
-        const QImage before = document::ComposeSkinRaster(f.doc, catalogue, {0.0f, 0.0f}, f.view->textShown);
+        const QImage before =
+            document::ComposeSkinRaster(f.doc, catalogue, {0.0f, 0.0f}, f.view->Session().TextShown());
         QVERIFY(!before.isNull());
         QCOMPARE(before.size(), QSize(500, 300)); // the Beta model's first paper
         // The view's own skin raster for printing is the same picture.
-        QCOMPARE(f.view->skinRaster.convertToFormat(QImage::Format_RGB32), before);
+        QCOMPARE(f.view->SkinRaster().convertToFormat(QImage::Format_RGB32), before);
         QVERIFY(CountColour(before, qRgb(30, 160, 60)) > 1000);
 
         const QString path = f.dir.filePath(QStringLiteral("design.vormica"));
@@ -78,15 +79,15 @@ private slots:
         // Opened in a window: the case is applied at its first paint and the
         // wizard stays away.
         EditingFixture g;
-        g.view->wizardStarted = false;
+        g.view->SetWizardStarted(false);
         QCOMPARE(g.doc.OnOpenDocument(path), document::FileResult::Ok);
-        g.view->recompose = true;
+        g.view->Redraw();
         g.Paint();
         QApplication::processEvents();
         g.Paint();
         QVERIFY(g.dialogs.wizardStarts.empty());
-        QVERIFY(g.view->textShown);
-        QCOMPARE(g.view->skinRaster.convertToFormat(QImage::Format_RGB32), before);
+        QVERIFY(g.view->Session().TextShown());
+        QCOMPARE(g.view->SkinRaster().convertToFormat(QImage::Format_RGB32), before);
     }
 };
 

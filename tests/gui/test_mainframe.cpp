@@ -2,16 +2,16 @@
 #include "app/CMainFrame.h"
 #include "app/CVormicaApp.h"
 #include "app/CVormicaDocManager.h"
+#include "app/ShowHelpFile.h"
 #include "base/CommandIds.h"
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
 #include "base/RecentFileList.h"
-#include "app/ShowHelpFile.h"
 #include "base/UserSettings.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/PrinterSeam.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "view/CVormicaView.h"
-#include "view/PrinterSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -61,7 +60,7 @@ private:
     QByteArray previous_;
 };
 
-class NoPrinters : public view::PrinterSeam {
+class NoPrinters : public dialogs::PrinterSeam {
 public:
     Choice ChoosePrinter(QPrinter &, QWidget *) override { return Choice::Cancelled; }
     void ShowPreview(QWidget *, const PagePainter &) override {}
@@ -108,7 +107,8 @@ QStringList MenuEntries(QMenu *menu)
 QStringList EnglishMenus()
 {
     return {
-        "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page S&etup=32782|"
+        "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page "
+        "S&etup=32782|"
         "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
@@ -152,8 +152,6 @@ private slots:
     void helpFromMenuAndF1();
     void aboutBox_data();
     void aboutBox();
-    void printFromCommandLine_data();
-    void printFromCommandLine();
 };
 
 void TestMainFrame::menuBarEnglish()
@@ -172,7 +170,8 @@ void TestMainFrame::menuBarEnglish()
     // No Print Setup entry and no recent files.
     for (QAction *menu : menus)
         for (QAction *item : menu->menu()->actions())
-            QVERIFY(!item->text().contains(QStringLiteral("Set&up")) && !item->text().startsWith(QLatin1Char('1')));
+            QVERIFY(!item->text().contains(QStringLiteral("Set&up")) &&
+                    !item->text().startsWith(QLatin1Char('1')));
 }
 
 void TestMainFrame::menuBarGerman()
@@ -214,7 +213,8 @@ void TestMainFrame::toolbarOrder()
         if (!action->isSeparator())
             QVERIFY2(!action->icon().isNull(), qPrintable(action->data().toString()));
     }
-    QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 0, 32785, 32779, 32774, 0, 32881, 32882, 0, 57607, 57664}));
+    QCOMPARE(ids,
+             (QList<int>{57600, 57601, 57603, 0, 32785, 32779, 32774, 0, 32881, 32882, 0, 57607, 57664}));
     // The prompts have no short form: the buttons show no tooltips, the status bar tells.
     f.Frame()->show();
     for (QAction *action : f.Frame()->ToolBar()->actions()) {
@@ -304,9 +304,12 @@ void TestMainFrame::title_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("new design") << "new" << "Untitled - Brevant Duzev";
-    QTest::newRow("opened from the command line") << "open" << "holiday.vormica - Brevant Duzev";
-    QTest::newRow("saved under a new name") << "saveas" << "renamed.vormica - Brevant Duzev";
+    QTest::newRow("new design") << "new"
+                                << "Untitled - Brevant Duzev";
+    QTest::newRow("opened from the command line") << "open"
+                                                  << "holiday.vormica - Brevant Duzev";
+    QTest::newRow("saved under a new name") << "saveas"
+                                            << "renamed.vormica - Brevant Duzev";
 }
 
 void TestMainFrame::title()
@@ -343,22 +346,22 @@ void TestMainFrame::commandStatesFollowTheView()
 
     // A command: the toggle's check mark follows insideOnly.
     preview->trigger();
-    QVERIFY(view->insideOnly);
+    QVERIFY(view->InsideOnly());
     QVERIFY(preview->isChecked());
     preview->trigger();
     QVERIFY(!preview->isChecked());
 
     // A mouse action: the wheel hides the selection and the Image commands go grey.
-    view->selectionKind = view::SelectionKind::Picture;
+    view->Session().Select(view::SelectionKind::Picture);
     f.Frame()->UpdateCommandUi();
     QVERIFY(rotate->isEnabled());
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &wheel);
     QVERIFY(!rotate->isEnabled());
 
     // Opening a menu brings its items up to date.
-    view->undo.canUndo = true;
+    view->Session().History().Record(view::EditTarget::None, {});
     QVERIFY(!undo->isEnabled());
     QMenu *edit = f.Frame()->menuBar()->actions().at(1)->menu();
     emit edit->aboutToShow();
@@ -399,14 +402,14 @@ void TestMainFrame::commandLineDesignSkipsWizard()
     QVERIFY(f.Start(design, true));
     QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
     view::CVormicaView *view = f.app.View();
-    QTRY_VERIFY(!view->firstDrawPending || withDesign);
+    QTRY_VERIFY(!view->FirstDrawPending() || withDesign);
     QApplication::processEvents();
-    QCOMPARE(view->wizardStarted, !withDesign);
+    QCOMPARE(view->WizardStarted(), !withDesign);
     QCOMPARE(f.app.Document().GetPathName().isEmpty(), !withDesign);
     if (withDesign) {
         QVERIFY(f.dialogs.wizardStarts.empty());
-        QTRY_VERIFY(view->caseApplied);
-        QVERIFY(view->skinRasterValid || !view->recompose);
+        QTRY_VERIFY(view->Session().CaseApplied());
+        QVERIFY(view->SkinRasterValid() || !view->RecomposePending());
     }
 }
 
@@ -489,8 +492,10 @@ void TestMainFrame::fileDialogsStartInConfiguredFolder_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("MyVMSPath set") << "MyVMSPath=/srv/skins/" << "/srv/skins/";
-    QTest::newRow("MyVMSPath absent") << "" << "";
+    QTest::newRow("MyVMSPath set") << "MyVMSPath=/srv/skins/"
+                                   << "/srv/skins/";
+    QTest::newRow("MyVMSPath absent") << ""
+                                      << "";
 }
 
 void TestMainFrame::fileDialogsStartInConfiguredFolder()
@@ -586,8 +591,12 @@ void TestMainFrame::aboutBox_data()
     QTest::addColumn<QString>("langCode");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("English") << "1033" << "About Brevant Duzev" << "Copyright © Marovex. All rights reserved.";
-    QTest::newRow("German") << "1031" << "Info über Brevant Duzev" << "Copyright © Marovex. Alle Rechte vorbehalten.";
+    QTest::newRow("English") << "1033"
+                             << "About Brevant Duzev"
+                             << "Copyright © Marovex. All rights reserved.";
+    QTest::newRow("German") << "1031"
+                            << "Info über Brevant Duzev"
+                            << "Copyright © Marovex. Alle Rechte vorbehalten.";
 }
 
 void TestMainFrame::aboutBox()
@@ -605,40 +614,6 @@ void TestMainFrame::aboutBox()
     about.show();
     QTest::mouseClick(about.OkButton(), Qt::LeftButton);
     QCOMPARE(about.result(), int(QDialog::Accepted));
-}
-
-void TestMainFrame::printFromCommandLine_data()
-{
-    QTest::addColumn<QString>("printer");
-    QTest::addColumn<int>("status");
-    QTest::newRow("to a PDF file") << "out.pdf" << 0;
-    QTest::newRow("unknown printer") << "no-such-printer-here" << 1;
-}
-
-void TestMainFrame::printFromCommandLine()
-{
-    QFETCH(QString, printer);
-    QFETCH(int, status);
-    QTemporaryDir dir;
-    const QString design = WriteDesign(dir.path(), "print.vormica");
-    const QString printerName = printer.endsWith(QLatin1String(".pdf")) ? dir.filePath(printer) : printer;
-    AppFixture f;
-    base::CommandLine commandLine;
-    commandLine.action = base::CommandLine::Action::PrintTo;
-    commandLine.printerName = printerName;
-    commandLine.designFile = design;
-    QCOMPARE(f.app.PrintFromCommandLine(commandLine), status);
-    QVERIFY(!f.Frame() || !f.Frame()->isVisible());
-    if (status == 0) {
-        QFile pdf(printerName);
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
-        QVERIFY(bytes.startsWith("%PDF"));
-        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
-        // The case and paper were applied as the first paint would.
-        QVERIFY(f.app.View()->caseApplied);
-        QVERIFY(f.app.View()->skinRasterValid);
-    }
 }
 
 QTEST_MAIN(TestMainFrame)

@@ -1,7 +1,10 @@
 #include "render/ColorRef.h"
 #include "render/KeyColours.h"
+#include "render/PictureSampler.h"
+#include "render/PixelRounding.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
+#include "render/RasterTransforms.h"
 #include "render/SkinCompositor.h"
 
 #include <QBuffer>
@@ -97,6 +100,29 @@ void RenderText(PlacedRaster &raster, TextTag &tag, const QString &text, uint32_
     PlaceAndPrepare(raster, x, y, angle, scale);
 }
 
+// The picture as it used to be drawn, kept as the reference: the whole
+// picture and its grey copy turned at full resolution, then the part in view
+// of each stretched (nearest pixel) onto the layers.
+void DrawTurnedCopies(QImage &target, QImage &grey, const ViewMapping &mapping, const PlacedRaster &picture)
+{
+    const float alpha = picture.placement.angle * kRadiansPerDegree;
+    const QImage turned = RotateRaster(picture.sourceBitmap, alpha, picture.fillColour);
+    const QImage turnedGrey = RotateRaster(MakeGreyCopy(picture.sourceBitmap), alpha, picture.fillColour);
+    const WorldRect P = picture.WorldBounds();
+    const WorldRect I = WorldRect::Intersection(P, mapping.visible);
+    const WorldRect D = WorldRect::Normalise(I, mapping.visible);
+    const WorldRect S = WorldRect::Normalise(I, P);
+    const float W = float(mapping.pixelRect.Width()), H = float(mapping.pixelRect.Height());
+    const float w = float(picture.width), h = float(picture.height);
+    const auto r = [](float v) { return RoundToPixel(v); };
+    const QRect dst(r(W * D.left), r(H * (1 - D.top)), r(W * D.right) - r(W * D.left),
+                    r(H * (1 - D.bottom)) - r(H * (1 - D.top)));
+    const QRect src(r(w * S.left), r(h * (1 - S.top)), r(w * S.right) - r(w * S.left),
+                    r(h * (1 - S.bottom)) - r(h * (1 - S.top)));
+    StretchOpaque(target, dst, turned, src);
+    StretchOpaque(grey, dst, turnedGrey, src);
+}
+
 struct Scene {
     ViewMapping mapping = Window();
     PlacedRaster picture;
@@ -107,6 +133,7 @@ struct Scene {
     bool textShown = false;
     bool drawOutline = true;
     uint32_t background = kBackground;
+    bool turnedCopies = false; // ComposeByLayers draws the picture by DrawTurnedCopies
 
     QImage Compose(ComposeScratch *scratch = nullptr) const
     {
@@ -124,7 +151,10 @@ struct Scene {
         QImage target = Solid(w, h, background);
         QImage grey = Solid(w, h, kColourWhite);
         QImage key = CreateRaster(w, h);
-        DrawPicture(target, grey, mapping, picture);
+        if (turnedCopies)
+            DrawTurnedCopies(target, grey, mapping, picture);
+        else
+            DrawPicture(target, grey, mapping, picture);
         DrawOutlineMask(key, mapping, insideOnly ? kOutsideKeyInsideOnly : kOutsideKey, kInsideKey,
                         drawOutline, outline);
         if (textShown) {
@@ -152,6 +182,33 @@ QRect InkBox(const QImage &image, uint32_t colorRef, const QRect &area)
     return box;
 }
 
+// A w × h picture: smooth gradients, with pixel noise of the given amplitude.
+QImage Gradient(int w, int h, int noise)
+{
+    QImage image = CreateRaster(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int n = noise ? (x * 7 + y * 13 + (x * y) % 5) % (noise + 1) : 0;
+            image.setPixel(x, y,
+                           qRgb(std::min(255, x * 230 / w + n), std::min(255, y * 230 / h + n),
+                                std::min(255, (x + y) * 230 / (w + h) + n)));
+        }
+    return image;
+}
+
+// The largest difference of one channel between two images of equal size.
+int LargestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
 } // namespace
 
 class TestCompositor : public QObject {
@@ -168,6 +225,13 @@ private slots:
     void matchesLayerByLayerComposition_data();
     void matchesLayerByLayerComposition();
     void targetOfWrongSizeIsLeftAlone();
+    void matchesTurnedCopies_data();
+    void matchesTurnedCopies();
+    void quarterTurnCopiesPixels();
+    void compositionSharedAmongThreads_data();
+    void compositionSharedAmongThreads();
+    void farPlacementsComposeSafely_data();
+    void farPlacementsComposeSafely();
     void textPlacement_data();
     void textPlacement();
     void selectionFrameHandles_data();
@@ -358,6 +422,158 @@ void TestCompositor::targetOfWrongSizeIsLeftAlone()
     QCOMPARE(target, before);
 }
 
+void TestCompositor::matchesTurnedCopies_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("insideOnly");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<float>("unitsPerPixel");
+    // Largest channel difference allowed: none while the picture shows at
+    // half its size or more; a reduced copy averages what each pixel covers.
+    QTest::addColumn<int>("tolerance");
+    const QSize window(kW, kH), skinRaster(520, 300);
+    for (float angle : {0.0f, 90.0f, 45.0f, 30.0f, -135.0f}) {
+        const QByteArray name = QByteArray::number(angle);
+        QTest::newRow(name + "°, window") << angle << 1.0f << false << window << 1.0f << 0;
+        QTest::newRow(name + "°, enlarged, inside only") << angle << 2.3f << true << window << 1.0f << 0;
+        QTest::newRow(name + "°, skin raster") << angle << 0.7f << false << skinRaster << 1.0f << 0;
+        QTest::newRow(name + "°, skin raster, inside only")
+            << angle << 1.6f << true << skinRaster << 1.0f << 0;
+        QTest::newRow(name + "°, zoomed in") << angle << 1.0f << false << window << 0.45f << 0;
+        QTest::newRow(name + "°, a third of its size") << angle << 0.33f << false << window << 1.0f << 12;
+        QTest::newRow(name + "°, zoomed out, skin raster")
+            << angle << 1.0f << false << skinRaster << 4.5f << 12;
+    }
+}
+
+void TestCompositor::matchesTurnedCopies()
+{
+    QFETCH(float, angle);
+    QFETCH(float, scale);
+    QFETCH(bool, insideOnly);
+    QFETCH(QSize, target);
+    QFETCH(float, unitsPerPixel);
+    QFETCH(int, tolerance);
+    Scene scene;
+    scene.mapping.unitsPerPixel = unitsPerPixel;
+    scene.mapping.visible.Set(5, -3, 5, -3);
+    scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
+    scene.outline = Outline(target.width() * unitsPerPixel * 0.6f, target.height() * unitsPerPixel * 0.5f);
+    scene.outline.SetPoints({{0, 0}, {1, 0.2f}, {0.6f, 1}, {0.5f, 0.3f}, {0.1f, 0.9f}});
+    scene.insideOnly = insideOnly;
+    // Fine detail where the pixels must agree exactly; a smooth picture where
+    // averaging may change them a little.
+    LoadPicture(scene.picture, Gradient(330, 210, tolerance ? 0 : 40), 12.5f, 4, angle, scale);
+    scene.picture.fillColour = 0x00FFFF;
+
+    const QImage composed = scene.Compose();
+    QCOMPARE(composed, scene.ComposeByLayers());
+    scene.turnedCopies = true;
+    const QImage reference = scene.ComposeByLayers();
+    if (tolerance == 0) {
+        QCOMPARE(composed, reference);
+    } else {
+        QVERIFY(PictureSampler(scene.mapping, scene.picture).Level() > 0);
+        QVERIFY2(LargestDifference(composed, reference) <= tolerance,
+                 qPrintable(QString::number(LargestDifference(composed, reference))));
+    }
+}
+
+void TestCompositor::quarterTurnCopiesPixels()
+{
+    // Turned a quarter counter-clockwise, turned pixel (u, v) is picture
+    // pixel (w − 1 − v, u), exactly, with no blend of neighbours.
+    Scene scene;
+    scene.outline = Outline(1000, 1000);
+    const QImage picture = Gradient(90, 70, 40);
+    LoadPicture(scene.picture, picture, 0, 0, 90);
+    const QImage out = scene.Compose();
+    const PictureSampler box(scene.mapping, scene.picture);
+    QCOMPARE(QRect(box.Left(), box.Top(), box.Right() - box.Left(), box.Bottom() - box.Top()),
+             QRect(65, 5, 70, 90));
+    for (int v = 0; v < 90; ++v)
+        for (int u = 0; u < 70; ++u)
+            QCOMPARE(out.pixel(65 + u, 5 + v), picture.pixel(89 - v, u));
+}
+
+void TestCompositor::compositionSharedAmongThreads_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<float>("scale");
+    QTest::newRow("turned") << 30.0f << 1.3f;
+    QTest::newRow("reduced copy") << -135.0f << 0.3f;
+}
+
+void TestCompositor::compositionSharedAmongThreads()
+{
+    // Large enough that the rows are really shared out, with an odd number
+    // of bands.
+    QFETCH(float, angle);
+    QFETCH(float, scale);
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 700, 420);
+    scene.outline = Outline(400, 250);
+    LoadPicture(scene.picture, Gradient(800, 500, 40), 10, 5, angle, scale);
+    ComposeScratch one, two, three;
+    one.threads = 1;
+    two.threads = 2;
+    three.threads = 3;
+    const QImage single = scene.Compose(&one);
+    QCOMPARE(scene.Compose(&two), single);
+    QCOMPARE(scene.Compose(&three), single);
+    QCOMPARE(scene.ComposeByLayers(), single);
+}
+
+void TestCompositor::farPlacementsComposeSafely_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("hidden"); // the picture cannot show at all
+    QTest::newRow("far right") << 3e9f << 1.0f << 0.0f << true;
+    QTest::newRow("far left, turned") << -3e9f << 1.0f << 45.0f << true;
+    QTest::newRow("mirrored giant") << 0.0f << -1e10f << 0.0f << true;
+    QTest::newRow("speck off centre") << 50.0f << 1e-30f << 0.0f << true;
+    QTest::newRow("speck at centre, turned") << 0.0f << 1e-30f << 30.0f << true;
+    QTest::newRow("giant") << 0.0f << 1e10f << 0.0f << false;
+    QTest::newRow("giant far off") << 1e38f << 1e30f << 0.0f << false;
+    QTest::newRow("largest floats") << 3.4e38f << 3.4e38f << 10.0f << false;
+    QTest::newRow("giant beside the view") << 2.1e9f << 1e6f << 0.0f << false;
+}
+
+void TestCompositor::farPlacementsComposeSafely()
+{
+    QFETCH(float, x);
+    QFETCH(float, scale);
+    QFETCH(float, angle);
+    QFETCH(bool, hidden);
+    const uint32_t red = 0x0000FF, fill = 0x00FFFF;
+    for (const QSize size : {QSize(kW, kH), QSize(700, 400)}) {
+        Scene empty;
+        empty.mapping.SetPixelRect(0, 0, size.width(), size.height());
+        Scene scene = empty;
+        LoadPicture(scene.picture, Solid(60, 40, red), x, 0, angle, scale);
+        scene.picture.fillColour = fill;
+        for (bool insideOnly : {false, true}) {
+            scene.insideOnly = empty.insideOnly = insideOnly;
+            const QImage out = scene.Compose();
+            QCOMPARE(out, scene.ComposeByLayers());
+            if (hidden) {
+                QCOMPARE(out, empty.Compose());
+                continue;
+            }
+            for (int py = 0; py < out.height(); ++py)
+                for (int px = 0; px < out.width(); ++px) {
+                    const uint32_t c = At(out, px, py);
+                    QVERIFY2(c == kBackground || c == kColourWhite || c == kColourBlack || c == red ||
+                                 c == fill || c == 0x555555u,
+                             qPrintable(QString::number(c, 16)));
+                }
+        }
+    }
+}
+
 void TestCompositor::textPlacement_data()
 {
     QTest::addColumn<float>("angle");
@@ -478,7 +694,7 @@ void TestCompositor::printRasterFillsPageRect()
     QImage page = Solid(1000, 800, kColourWhite);
     {
         QPainter painter(&page);
-        PrintRaster(painter, Solid(300, 100, 0x0000FF), 1000);
+        PrintRaster(painter, Solid(300, 100, 0x0000FF), PrintPageRect(1000));
     }
     QCOMPARE(At(page, 500, 86), kColourWhite);
     QCOMPARE(At(page, 500, 87), 0x0000FFu);

@@ -2,6 +2,7 @@
 #include "render/KeyColours.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
+#include "render/ReducedCopies.h"
 
 #include <QTest>
 
@@ -53,6 +54,9 @@ private slots:
     void quarterTurnsAreExact_data();
     void quarterTurnsAreExact();
     void turnBlendsBetweenPixels();
+    void turnSharedAmongThreads_data();
+    void turnSharedAmongThreads();
+    void reducedCopyAveragesBlocks();
     void greyCopyFormula_data();
     void greyCopyFormula();
     void greyCopyOfEveryPixel();
@@ -316,6 +320,53 @@ void TestRasterOps::turnBlendsBetweenPixels()
         between += grey > 10 && grey < 245 ? 1 : 0;
     }
     QVERIFY(between >= 1 && between <= 3);
+}
+
+void TestRasterOps::turnSharedAmongThreads_data()
+{
+    QTest::addColumn<float>("degrees");
+    for (float degrees : {30.0f, 45.0f, -135.0f, 90.0f, 7.5f})
+        QTest::newRow(QByteArray::number(degrees)) << degrees;
+}
+
+void TestRasterOps::turnSharedAmongThreads()
+{
+    // Large enough that the rows are really shared out; an odd height so the
+    // shares are uneven.
+    QFETCH(float, degrees);
+    QImage src = CreateRaster(701, 457);
+    uint32_t seed = 11;
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            src.setPixel(x, y, seed | 0xFF000000u);
+        }
+    const float alpha = degrees * 0.01745329238474369f;
+    const QImage one = RotateRaster(src, alpha, kOutsideKey, 1);
+    QVERIFY(int64_t(one.width()) * one.height() >= 300000);
+    QCOMPARE(RotateRaster(src, alpha, kOutsideKey, 2), one);
+    QCOMPARE(RotateRaster(src, alpha, kOutsideKey, 3), one);
+}
+
+void TestRasterOps::reducedCopyAveragesBlocks()
+{
+    // 5 × 3 reduced by 2: blocks of 2 × 2, then the odd column and row alone.
+    QImage src = CreateRaster(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.setPixel(x, y, qRgb(x * 10 + y, 200 - x * 20, y * 50));
+    const QImage half = ReducePicture(src, 1);
+    QCOMPARE(half.size(), QSize(3, 2));
+    QCOMPARE(half.pixel(0, 0), qRgb((0 + 1 + 10 + 11 + 2) / 4, 190, (0 + 50 + 50 + 2) / 4));
+    QCOMPARE(half.pixel(2, 0), qRgb((40 + 41 + 1) / 2, 120, (50 + 1) / 2));
+    QCOMPARE(half.pixel(1, 1), qRgb((22 + 32 + 1) / 2, 150, 100));
+    QCOMPARE(half.pixel(2, 1), qRgb(42, 120, 100));
+    // Each level straight from the picture.
+    ReducedCopies copies(src);
+    QCOMPARE(copies.Level(0), src);
+    QCOMPARE(copies.Level(1), half);
+    QCOMPARE(copies.Level(2), ReducePicture(src, 2));
+    QCOMPARE(copies.Level(2).size(), QSize(2, 1));
 }
 
 void TestRasterOps::greyCopyFormula_data()

@@ -1,10 +1,13 @@
 #include "render/ColorRef.h"
 #include "render/FontMapping.h"
 #include "render/PictureDecoder.h"
+#include "render/PictureSampler.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
+#include "render/ReducedCopies.h"
+#include "render/SkinCompositor.h"
 #include "render/TextTag.h"
 
 #include <QBuffer>
@@ -232,12 +235,10 @@ void TestRasters::rejectedPictureLeavesRasterEmpty()
     QCOMPARE(raster.height, 0);
     QVERIFY(raster.sourceBitmap.isNull());
     QVERIFY(raster.imageHolder.isNull());
-    QVERIFY(raster.rotatedBitmap.isNull());
-    QVERIFY(raster.greyBitmap.isNull());
-    QVERIFY(raster.rotatedGreyBitmap.isNull());
-    // Preparing an empty raster makes nothing.
+    QVERIFY(!raster.reducedCopies);
+    // Preparing an empty raster gives it no size.
     raster.PrepareForDrawing();
-    QVERIFY(raster.rotatedBitmap.isNull());
+    QCOMPARE(raster.width, 0);
 }
 
 void TestRasters::bombRefusedEvenWithoutQtLimit()
@@ -363,22 +364,16 @@ void TestRasters::secondLoadReleasesFirst()
     PlacedRaster raster;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(30, 20, 0xFF0000), "png")), 1);
     raster.restorePending = 1;
-    // Turned, so that the rotated copy has pixels of its own (unturned it
-    // shares the source's).
-    raster.SetAngle(90);
-    raster.savedPlacement.angle = 90;
     raster.PrepareForDrawing();
-    QVERIFY(raster.rotatedBitmap.constBits() != raster.sourceBitmap.constBits());
     // Copies that would share the first picture's pixels if the raster kept any.
     QImage first = raster.imageHolder;
-    QImage rotated = raster.rotatedBitmap;
-    QImage grey = raster.greyBitmap;
+    QImage reduced = raster.reducedCopies->Level(1);
+    QCOMPARE(reduced.size(), QSize(15, 10));
     QVERIFY(!first.isDetached());
+    QVERIFY(!reduced.isDetached());
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(10, 10, 0x00FF00), "png")), 1);
     QVERIFY(first.isDetached());
-    QVERIFY(rotated.isDetached());
-    QVERIFY(grey.isDetached());
-    QVERIFY(raster.rotatedBitmap.isNull());
+    QVERIFY(reduced.isDetached());
     QCOMPARE(raster.width, 10);
     QCOMPARE(raster.sourceBitmap.pixel(5, 5), ColorRefToQRgb(0x00FF00));
 }
@@ -484,16 +479,15 @@ void TestRasters::rotatedSizes()
     raster.savedPlacement.angle = degrees;
     raster.SetAngle(degrees);
     raster.PrepareForDrawing();
-    QCOMPARE(raster.rotatedBitmap.size(), expected);
-    QCOMPARE(raster.rotatedGreyBitmap.size(), expected);
     QCOMPARE(QSize(raster.width, raster.height), expected);
     QCOMPARE(raster.WorldBounds().Width(), float(expected.width()));
     QCOMPARE(raster.WorldBounds().Height(), float(expected.height()));
-    // The middle is picture, in colour and in grey.
-    const QPoint mid(expected.width() / 2, expected.height() / 2);
-    QCOMPARE(raster.rotatedBitmap.pixel(mid), ColorRefToQRgb(0x0000FF));
-    QCOMPARE(raster.rotatedGreyBitmap.pixel(mid), qRgb(85, 85, 85));
     QCOMPARE(raster.rotationDirty, 0);
+    // The turned picture, where printing needs it whole, has that size; its
+    // middle is picture.
+    const QImage turned = RotateRaster(raster.sourceBitmap, degrees * kRadiansPerDegree, raster.fillColour);
+    QCOMPARE(turned.size(), expected);
+    QCOMPARE(turned.pixel(expected.width() / 2, expected.height() / 2), ColorRefToQRgb(0x0000FF));
 }
 
 void TestRasters::cornersFollowFillColour()
@@ -505,25 +499,33 @@ void TestRasters::cornersFollowFillColour()
     raster.savedPlacement.angle = 45;
     raster.SetAngle(45);
     raster.PrepareForDrawing();
-    const QImage &r = raster.rotatedBitmap;
-    const QPoint corners[] = {
-        {0, 0}, {r.width() - 1, 0}, {0, r.height() - 1}, {r.width() - 1, r.height() - 1}};
-    for (QPoint p : corners) {
-        QCOMPARE(r.pixel(p), ColorRefToQRgb(0x00FF00));
-        QCOMPARE(raster.rotatedGreyBitmap.pixel(p), ColorRefToQRgb(0x00FF00));
-    }
-    // A new background colour: the next preparation rebuilds the corners.
+    // A window at one unit a pixel around the picture, larger than its turned box.
+    ViewMapping mapping;
+    mapping.SetPixelRect(0, 0, 200, 200);
+    const auto corners = [&](uint32_t colour) {
+        const PictureSampler box(mapping, raster);
+        QVERIFY(box.Shows());
+        QImage target = CreateRaster(200, 200), grey = CreateRaster(200, 200);
+        FillSolid(target, 0xFFFFFF);
+        FillSolid(grey, 0xFFFFFF);
+        DrawPicture(target, grey, mapping, raster);
+        const QPoint points[] = {{box.Left(), box.Top()},
+                                 {box.Right() - 1, box.Top()},
+                                 {box.Left(), box.Bottom() - 1},
+                                 {box.Right() - 1, box.Bottom() - 1}};
+        for (QPoint p : points) {
+            QCOMPARE(target.pixel(p), ColorRefToQRgb(colour));
+            QCOMPARE(grey.pixel(p), ColorRefToQRgb(colour));
+        }
+        // Just outside the box the layers keep what they held.
+        QCOMPARE(target.pixel(box.Left() - 1, box.Top()), ColorRefToQRgb(0xFFFFFF));
+        QCOMPARE(target.pixel(100, 100), ColorRefToQRgb(0x0000FF));
+        QCOMPARE(grey.pixel(100, 100), qRgb(85, 85, 85));
+    };
+    corners(0x00FF00);
+    // A new background colour shows at the next composition.
     raster.fillColour = 0xFF0000;
-    raster.rotationDirty = 1;
-    raster.PrepareForDrawing();
-    for (QPoint p : corners) {
-        QCOMPARE(raster.rotatedBitmap.pixel(p), ColorRefToQRgb(0xFF0000));
-        QCOMPARE(raster.rotatedGreyBitmap.pixel(p), ColorRefToQRgb(0xFF0000));
-    }
-    // Without the flag nothing is rebuilt.
-    raster.fillColour = 0x000000;
-    raster.PrepareForDrawing();
-    QCOMPARE(raster.rotatedBitmap.pixel(0, 0), ColorRefToQRgb(0xFF0000));
+    corners(0xFF0000);
 }
 
 void TestRasters::restorePendingRestoresPlacement()
@@ -545,7 +547,6 @@ void TestRasters::restorePendingRestoresPlacement()
     QCOMPARE(raster.placement, saved);
     QCOMPARE(raster.restorePending, 0);
     QCOMPARE(QSize(raster.width, raster.height), QSize(20, 40));
-    QVERIFY(!raster.greyBitmap.isNull());
 
     // Re-rotating alone brings the centre back to the pivot.
     raster.SetAngle(0);
@@ -563,7 +564,7 @@ void TestRasters::preparationSkipsEmptyRaster()
     raster.PrepareForDrawing();
     QCOMPARE(raster.restorePending, 1);
     QCOMPARE(raster.placement.x, 0.0f);
-    QVERIFY(raster.greyBitmap.isNull());
+    QCOMPARE(raster.width, 0);
 }
 
 void TestRasters::textTagDefaults()
@@ -660,34 +661,34 @@ void TestRasters::hostileFontsFitTheRaster()
     QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
     // The record is saved as it was read.
     QCOMPARE(tag.font, stored);
-    // Whatever its angle, the prepared text stays a small part of the budget.
-    QVERIFY(PreparedRasterBytes(tag.width, tag.height, 45) < kDesignMemoryBudget / 4);
+    // The text stays a small part of the budget.
+    QVERIFY(RasterBytes(tag.width, tag.height) < kDesignMemoryBudget / 4);
 }
 
 void TestRasters::largePhotoFitsTheBudget_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::addColumn<float>("angle");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("100 MP unturned") << 12240 << 8160 << 0.0f << true;
-    QTest::newRow("100 MP square unturned") << 10000 << 10000 << 0.0f << true;
-    QTest::newRow("24 MP at 45°") << 6000 << 4000 << 45.0f << true;
-    QTest::newRow("100 MP at 45°") << 10000 << 10000 << 45.0f << false;
-    QTest::newRow("100 MP at 90°") << 12240 << 8160 << 90.0f << false;
+    // The angle costs nothing: the picture is sampled through its placement.
+    QTest::newRow("100 MP") << 12240 << 8160 << true;
+    QTest::newRow("100 MP square") << 10000 << 10000 << true;
+    QTest::newRow("250 MP") << 20000 << 12500 << false;
+    QTest::newRow("one pixel high, a billion wide") << 1'000'000'000 << 1 << false;
 }
 
 void TestRasters::largePhotoFitsTheBudget()
 {
     QFETCH(int, w);
     QFETCH(int, h);
-    QFETCH(float, angle);
     QFETCH(bool, fits);
-    // With a 40 MB file, the longest text and a 4000 × 3000 skin raster.
-    const int64_t rest = 40'000'000 +
-                         PreparedRasterBytes(kMaxTextRasterSpan / 2, kMaxTextRasterSpan / 2, 0) / 4 +
-                         RasterBytes(4000, 3000);
-    QCOMPARE(PreparedRasterBytes(w, h, angle) + rest <= kDesignMemoryBudget, fits);
+    // With a 40 MB file, the largest text and a 4000 × 3000 skin raster.
+    const int64_t rest =
+        40'000'000 + RasterBytes(kMaxTextRasterSpan / 2, kMaxTextRasterSpan / 2) + RasterBytes(4000, 3000);
+    QCOMPARE(PreparedRasterBytes(w, h) + rest <= kDesignMemoryBudget, fits);
+    // The reduced copies come on top of the picture, never more than a third of it.
+    QVERIFY(PreparedRasterBytes(w, h) >= RasterBytes(w, h));
+    QVERIFY(PreparedRasterBytes(w, h) <= RasterBytes(w, h) / 3 * 4 + 4);
 }
 
 void TestRasters::hugeTextKeepsItsPlace()
@@ -709,7 +710,6 @@ void TestRasters::hugeTextKeepsItsPlace()
     raster.PrepareForDrawing();
     const QSize turned = RotatedSize(tag.width, tag.height, 30 * kRadiansPerDegree);
     QCOMPARE(QSize(raster.width, raster.height), turned);
-    QCOMPARE(raster.rotatedBitmap.size(), turned);
 }
 
 void TestRasters::fontMapping_data()

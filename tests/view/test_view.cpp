@@ -1,10 +1,12 @@
+#include "app/CommandTable.h"
 #include "base/CommandIds.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/PrinterSeam.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
+#include "output/SkinPage.h"
 #include "render/ColorRef.h"
 #include "render/SkinCompositor.h"
 #include "view/CVormicaView.h"
-#include "view/PrinterSeam.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,7 +32,7 @@ const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/view/catalogue
 
 // Answers the print dialog and the preview without a window: prints to a PDF
 // file, cancels, or finds no printer; keeps the preview's page painter.
-class FakePrinters : public view::PrinterSeam {
+class FakePrinters : public dialogs::PrinterSeam {
 public:
     Choice choice = Choice::Cancelled;
     QString pdfPath;
@@ -98,9 +100,14 @@ struct Fixture {
         doc.picture.LoadPictureFromBytes(SolidPng(100, 50, colour));
         doc.picture.SetScaleAndPosition(0.0f, 0.0f, 1.0f, 1.0f);
         doc.picture.UpdatePivot();
-        view->selected = &doc.picture;
-        view->selectionKind = SelectionKind::Picture;
+        view->Session().Select(SelectionKind::Picture);
         view->Redraw();
+    }
+
+    void Command(int id) { app::RunCommand(id, {nullptr, view.get(), nullptr}); }
+    app::CommandState State(int id) const
+    {
+        return app::StateOf(*app::FindCommand(id), {nullptr, view.get(), nullptr});
     }
 
     QImage Grab() { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -165,15 +172,15 @@ void TestView::zoomSteps()
     Fixture f;
     QVERIFY(f.ShowAndPaint());
     for (int i = 0; i < steps; ++i) {
-        f.view->OnCommand(command);
+        f.Command(command);
         // extent only grows and always holds what is visible.
-        const render::WorldRect e = f.view->mapping.extent;
-        const render::WorldRect v = f.view->mapping.visible;
+        const render::WorldRect e = f.view->Mapping().extent;
+        const render::WorldRect v = f.view->Mapping().visible;
         QVERIFY(e.left <= v.left && e.right >= v.right && e.bottom <= v.bottom && e.top >= v.top);
     }
-    QVERIFY(qAbs(f.view->mapping.unitsPerPixel - expected) < 1e-4f);
-    QCOMPARE(f.view->selectionKind, SelectionKind::Hidden);
-    QVERIFY(f.view->recompose);
+    QVERIFY(qAbs(f.view->Mapping().unitsPerPixel - expected) < 1e-4f);
+    QCOMPARE(f.view->Session().Selection(), SelectionKind::Hidden);
+    QVERIFY(f.view->RecomposePending());
 }
 
 void TestView::wheelEventsZoom_data()
@@ -193,10 +200,10 @@ void TestView::wheelEventsZoom()
     Fixture f;
     QVERIFY(f.ShowAndPaint());
     const QPointF pos(200, 150);
-    QWheelEvent wheel(pos, f.view->viewport()->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(pos, f.view->viewport()->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.view->viewport(), &wheel);
-    QVERIFY(qAbs(f.view->mapping.unitsPerPixel - expected) < 1e-4f);
+    QVERIFY(qAbs(f.view->Mapping().unitsPerPixel - expected) < 1e-4f);
     QVERIFY(wheel.isAccepted());
 }
 
@@ -207,10 +214,10 @@ void TestView::noFrameAfterZoom()
     f.AddSelectedPicture();
     // Nothing but the frame is black: no outline, a red picture, white around it.
     QVERIFY(CountPixels(f.Grab(), qRgb(0, 0, 0)) > 0);
-    f.view->OnCommand(cmd::kZoomIn);
+    f.Command(cmd::kZoomIn);
     QCOMPARE(CountPixels(f.Grab(), qRgb(0, 0, 0)), 0);
     // A click on the raster selects it again; until then the frame stays away.
-    f.view->OnCommand(cmd::kZoomOut);
+    f.Command(cmd::kZoomOut);
     QCOMPARE(CountPixels(f.Grab(), qRgb(0, 0, 0)), 0);
 }
 
@@ -233,25 +240,25 @@ void TestView::compositionOnlyWhenStale()
     Fixture f;
     QVERIFY(f.ShowAndPaint());
     f.view->viewport()->repaint();
-    const int before = f.view->compositionCount;
+    const int before = f.view->CompositionCount();
     QVERIFY(before > 0);
     if (change == "select") {
-        f.view->selectionKind = SelectionKind::None;
+        f.view->Session().Select(SelectionKind::None);
         f.view->viewport()->update();
     } else if (change == "resize") {
         f.view->resize(420, 310);
     } else if (change == "zoom") {
-        f.view->OnCommand(cmd::kZoomIn);
+        f.Command(cmd::kZoomIn);
     } else if (change == "preview") {
-        f.view->OnCommand(cmd::kPreviewSkin);
+        f.Command(cmd::kPreviewSkin);
     } else if (change == "scroll") {
         f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }
     QApplication::processEvents();
     f.view->viewport()->repaint();
     f.view->viewport()->repaint();
-    QCOMPARE(f.view->compositionCount - before, compositions);
-    QVERIFY(!f.view->recompose);
+    QCOMPARE(f.view->CompositionCount() - before, compositions);
+    QVERIFY(!f.view->RecomposePending());
 }
 
 void TestView::skinRasterIsPaperSizedAndCentred_data()
@@ -272,11 +279,11 @@ void TestView::skinRasterIsPaperSizedAndCentred()
     f.doc.caseApplyPending = 1;
     f.doc.backgroundColour = 0x0000FF; // red as COLORREF
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->caseApplied);
+    QTRY_VERIFY(f.view->Session().CaseApplied());
     f.view->viewport()->repaint();
-    QVERIFY(f.view->skinRasterValid);
-    QCOMPARE(f.view->skinRaster.size(), size);
-    const QImage &raster = f.view->skinRaster;
+    QVERIFY(f.view->SkinRasterValid());
+    QCOMPARE(f.view->SkinRaster().size(), size);
+    const QImage &raster = f.view->SkinRaster();
     const int cx = size.width() / 2;
     const int cy = size.height() / 2;
     QCOMPARE(raster.pixel(cx, cy) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
@@ -292,7 +299,8 @@ void TestView::skinRasterIsPaperSizedAndCentred()
             }
         }
         QVERIFY(left > 0 && right > left);
-        QVERIFY2(qAbs((left + right) - (size.width() - 1)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY2(qAbs((left + right) - (size.width() - 1)) <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
         QVERIFY(qAbs(left - (cx - 318)) <= 2);
         // Outside the outline the printed skin is white.
         QCOMPARE(raster.pixel(5, cy) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
@@ -320,12 +328,12 @@ void TestView::firstPaintRules()
     QApplication::processEvents();
     f.view->viewport()->repaint();
     QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
-    QCOMPARE(f.view->wizardStarted, !openedFromFile);
-    QVERIFY(!f.view->firstDrawPending || openedFromFile);
+    QCOMPARE(f.view->WizardStarted(), !openedFromFile);
+    QVERIFY(!f.view->FirstDrawPending() || openedFromFile);
     if (openedFromFile) {
         QCOMPARE(f.doc.caseApplyPending, 0);
-        QVERIFY(f.view->caseApplied);
-        QVERIFY(f.view->textShown);
+        QVERIFY(f.view->Session().CaseApplied());
+        QVERIFY(f.view->Session().TextShown());
         QCOMPARE(f.doc.outline.PointCount(), 4);
     }
 }
@@ -333,20 +341,20 @@ void TestView::firstPaintRules()
 void TestView::missingCatalogue()
 {
     Fixture f(QStringLiteral(VORMICA_TEST_DATA_DIR "/view/no-such-catalogue.xml"), false);
-    QVERIFY(f.view->catalogue == nullptr);
+    QVERIFY(f.view->Catalogue() == nullptr);
     QVERIFY(f.ShowAndPaint());
     QApplication::processEvents();
     // No wizard without case models to choose from.
     QCOMPARE(f.newDocumentRuns, 0);
     for (int id : {cmd::kNew, cmd::kImportImage, cmd::kAddText, cmd::kPageSetup, cmd::kPrint, cmd::kPrintPreview,
                    cmd::kDefaultPosition})
-        QVERIFY2(!f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
+        QVERIFY2(!f.State(id).enabled, qPrintable(QString::number(id)));
     for (int id : {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom, cmd::kPreviewSkin, cmd::kBackgroundColor})
-        QVERIFY2(f.view->QueryCommandState(id).enabled, qPrintable(QString::number(id)));
+        QVERIFY2(f.State(id).enabled, qPrintable(QString::number(id)));
     f.doc.caseApplyPending = 1;
     f.view->viewport()->repaint();
-    QVERIFY(!f.view->skinRasterValid);
-    f.view->OnCommand(cmd::kPrint);
+    QVERIFY(!f.view->SkinRasterValid());
+    f.Command(cmd::kPrint);
     QCOMPARE(f.printers.dialogs, 0);
     // The explanatory line is drawn over the empty (white) workspace.
     QVERIFY(CountPixels(f.Grab(), qRgb(255, 255, 255)) < 400 * 300 - 100);
@@ -365,7 +373,8 @@ void TestView::commandStates_data()
               hidden = int(SelectionKind::Hidden), none = int(SelectionKind::None);
     QTest::newRow("rotate, picture") << picture << false << false << false << cmd::kRotate << true << false;
     QTest::newRow("scale, text") << text << false << false << false << cmd::kScale << true << false;
-    QTest::newRow("default position, text") << text << false << false << false << cmd::kDefaultPosition << true << false;
+    QTest::newRow("default position, text")
+        << text << false << false << false << cmd::kDefaultPosition << true << false;
     QTest::newRow("rotate, hidden") << hidden << false << false << false << cmd::kRotate << false << false;
     QTest::newRow("scale, none") << none << false << false << false << cmd::kScale << false << false;
     QTest::newRow("undo off") << none << false << true << false << cmd::kUndo << false << false;
@@ -373,7 +382,8 @@ void TestView::commandStates_data()
     QTest::newRow("redo on") << none << false << true << false << cmd::kRedo << true << false;
     QTest::newRow("redo off") << none << true << false << false << cmd::kRedo << false << false;
     QTest::newRow("preview skin on") << none << false << false << true << cmd::kPreviewSkin << true << true;
-    QTest::newRow("preview skin off") << none << false << false << false << cmd::kPreviewSkin << true << false;
+    QTest::newRow("preview skin off")
+        << none << false << false << false << cmd::kPreviewSkin << true << false;
     QTest::newRow("zoom dialog") << none << false << false << false << cmd::kZoom << true << false;
 }
 
@@ -387,11 +397,16 @@ void TestView::commandStates()
     QFETCH(bool, enabled);
     QFETCH(bool, checked);
     Fixture f;
-    f.view->selectionKind = SelectionKind(selection);
-    f.view->undo.canUndo = canUndo;
-    f.view->undo.canRedo = canRedo;
-    f.view->insideOnly = insideOnly;
-    QCOMPARE(f.view->QueryCommandState(command), (view::CommandState{enabled, checked}));
+    if (insideOnly)
+        f.view->OnPreviewSkin();
+    f.view->Session().Select(SelectionKind(selection));
+    // A recorded step offers Undo; applied, it offers Redo instead.
+    view::EditHistory &history = f.view->Session().History();
+    if (canUndo || canRedo)
+        history.Record(view::EditTarget::None, {});
+    if (canRedo)
+        history.Apply(f.doc);
+    QCOMPARE(f.State(command), (app::CommandState{enabled, checked}));
 }
 
 void TestView::scrollBarsUsePositionBeforeTheStep()
@@ -404,24 +419,24 @@ void TestView::scrollBarsUsePositionBeforeTheStep()
     // Shown and spanning the scroll area whatever the window's size.
     QVERIFY(h->isVisible() && v->isVisible());
     QCOMPARE(h->minimum(), 0);
-    QCOMPARE(h->maximum(), f.view->scrollRangeX);
-    QCOMPARE(h->value(), f.view->scrollRangeX / 2);
-    const render::WorldRect extent = f.view->mapping.extent;
-    const float centreX = f.view->mapping.visible.Centre().x;
+    QCOMPARE(h->maximum(), CVormicaView::kScrollRange);
+    QCOMPARE(h->value(), CVormicaView::kScrollRange / 2);
+    const render::WorldRect extent = f.view->Mapping().extent;
+    const float centreX = f.view->Mapping().visible.Centre().x;
     QVERIFY(qAbs(centreX - extent.Centre().x) < 1e-3f);
 
     // The first step scrolls to where the bar was before it: no movement yet.
     h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(h->value(), 51);
-    QVERIFY(qAbs(f.view->mapping.visible.Centre().x - centreX) < 1e-3f);
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - centreX) < 1e-3f);
     h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     const float expectedX = extent.left + extent.Width() * 0.51f;
-    QVERIFY(qAbs(f.view->mapping.visible.Centre().x - expectedX) < 1e-3f);
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - expectedX) < 1e-3f);
 
     v->triggerAction(QAbstractSlider::SliderPageStepAdd);
     v->triggerAction(QAbstractSlider::SliderPageStepAdd);
     const float expectedY = extent.bottom + extent.Height() * (1.0f - 0.6f);
-    QVERIFY(qAbs(f.view->mapping.visible.Centre().y - expectedY) < 1e-3f);
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().y - expectedY) < 1e-3f);
 }
 
 void TestView::printPageGeometry_data()
@@ -437,14 +452,14 @@ void TestView::printPageGeometry()
     QFETCH(int, printableWidth);
     Fixture f;
     // A raster of another aspect ratio is stretched to the fixed page height.
-    f.view->skinRaster = QImage(300, 300, QImage::Format_RGB32);
-    f.view->skinRaster.fill(qRgb(0, 0, 255));
-    f.view->skinRasterValid = true;
+    QImage raster(300, 300, QImage::Format_RGB32);
+    raster.fill(qRgb(0, 0, 255));
     const int height = int(printableWidth * 0.566176 + 0.5);
     QImage page(printableWidth + 20, 87 + height + 20, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    f.view->DrawPrintPage(painter, printableWidth);
+    output::DrawSkinPage(painter, raster,
+                         render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000)});
     painter.end();
     const QRgb blue = qRgb(0, 0, 255);
     auto isBlue = [&](int x, int y) { return page.pixel(x, y) == blue; };
@@ -463,9 +478,9 @@ void TestView::printCommand_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("printed");
     QTest::addColumn<int>("messages");
-    QTest::newRow("printer chosen") << int(view::PrinterSeam::Choice::Printer) << true << 0;
-    QTest::newRow("cancelled") << int(view::PrinterSeam::Choice::Cancelled) << false << 0;
-    QTest::newRow("no printer") << int(view::PrinterSeam::Choice::NoPrinter) << false << 1;
+    QTest::newRow("printer chosen") << int(dialogs::PrinterSeam::Choice::Printer) << true << 0;
+    QTest::newRow("cancelled") << int(dialogs::PrinterSeam::Choice::Cancelled) << false << 0;
+    QTest::newRow("no printer") << int(dialogs::PrinterSeam::Choice::NoPrinter) << false << 1;
 }
 
 void TestView::printCommand()
@@ -477,10 +492,10 @@ void TestView::printCommand()
     Fixture f;
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->skinRasterValid);
-    f.printers.choice = view::PrinterSeam::Choice(choice);
+    QTRY_VERIFY(f.view->SkinRasterValid());
+    f.printers.choice = dialogs::PrinterSeam::Choice(choice);
     f.printers.pdfPath = dir.filePath("skin.pdf");
-    f.view->OnCommand(cmd::kPrint);
+    f.Command(cmd::kPrint);
     QCOMPARE(f.printers.dialogs, 1);
     QCOMPARE(QFile::exists(f.printers.pdfPath), printed);
     QCOMPARE(int(f.dialogs.messages.size()), messages);
@@ -492,7 +507,8 @@ void TestView::printCommand()
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         // One page per job.
-        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))),
+                 1);
         QVERIFY(bytes.contains("/Title"));
     }
 }
@@ -503,26 +519,26 @@ void TestView::previewDrawsThePrintedPage()
     f.doc.caseApplyPending = 1;
     f.doc.backgroundColour = 0x00FF00;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->skinRasterValid);
-    const int compositions = f.view->compositionCount;
-    f.view->OnCommand(cmd::kPrintPreview);
+    QTRY_VERIFY(f.view->SkinRasterValid());
+    const int compositions = f.view->CompositionCount();
+    f.Command(cmd::kPrintPreview);
     QVERIFY(f.printers.previewPainter);
-    const int width = 1600;
-    QImage preview(width, 1100, QImage::Format_RGB32);
+    const render::PageGeometry page{.paintRect = QRect(0, 0, 1600, 2200)};
+    QImage preview(1600, 1100, QImage::Format_RGB32);
     preview.fill(Qt::white);
     QImage printed = preview;
     {
         QPainter p(&preview);
-        f.printers.previewPainter(p, width);
+        f.printers.previewPainter(p, page);
     }
     {
         QPainter p(&printed);
-        f.view->DrawPrintPage(p, width);
+        output::DrawSkinPage(p, f.view->SkinRaster(), page);
     }
     QCOMPARE(preview, printed);
     QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
     // Printing uses the raster as it is; nothing is composed again.
-    QCOMPARE(f.view->compositionCount, compositions);
+    QCOMPARE(f.view->CompositionCount(), compositions);
 }
 
 void TestView::realPreviewDialogPaintsThePage()
@@ -535,9 +551,9 @@ void TestView::realPreviewDialogPaintsThePage()
             dialog->reject();
         }
     });
-    view::CPrintDialogs real;
-    real.ShowPreview(nullptr, [&](QPainter &, int printableWidth) {
-        if (printableWidth > 0)
+    dialogs::CPrintDialogs real;
+    real.ShowPreview(nullptr, [&](QPainter &, const render::PageGeometry &page) {
+        if (page.paintRect.width() > 0 && page.dotsPerInch > 0)
             ++paints;
     });
     QVERIFY(sawDialog);

@@ -1,4 +1,4 @@
-#include "view/PrinterSeam.h"
+#include "dialogs/PrinterSeam.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace vormica::view {
+namespace vormica::dialogs {
 
 PrinterSeam::Choice CPrintDialogs::ChoosePrinter(QPrinter &printer, QWidget *parent)
 {
@@ -38,10 +38,10 @@ void CPrintDialogs::ShowPreview(QWidget *parent, const PagePainter &drawPage)
         QPainter painter;
         if (!painter.begin(target))
             return;
-        drawPage(painter, target->width());
+        drawPage(painter, render::PageGeometryOf(*target));
         painter.end();
     });
     preview.exec();
 }
 
-} // namespace vormica::view
+} // namespace vormica::dialogs

@@ -4,8 +4,9 @@
 // with every dialog answered by a script. Mouse events go to the viewport as
 // the window system would send them.
 
+#include "app/CommandTable.h"
 #include "base/CommandIds.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
 #include "render/PlacedRaster.h"
@@ -24,6 +25,7 @@ namespace editing_test {
 using namespace vormica;
 using view::CVormicaView;
 using view::DragMode;
+using view::EditTarget;
 using view::SelectionKind;
 using view::UndoKind;
 namespace cmd = base::cmd;
@@ -74,7 +76,7 @@ struct EditingFixture {
         };
         view->SetServices(services);
         // Each test runs New itself, with the answers it needs.
-        view->wizardStarted = true;
+        view->SetWizardStarted(true);
         view->SetDocument(&doc);
         view->resize(820, 620);
         view->show();
@@ -116,7 +118,7 @@ struct EditingFixture {
     void NewDesign(const dialogs::WizardResult &result)
     {
         dialogs.wizardAnswers.push_back(result);
-        view->OnCommand(cmd::kNew);
+        Command(cmd::kNew);
         Paint();
     }
 
@@ -129,9 +131,16 @@ struct EditingFixture {
 
     void Paint() { view->viewport()->repaint(); }
 
+    // A command as the menu would send it, through the command table.
+    void Command(int id) { app::RunCommand(id, {nullptr, view.get(), nullptr}); }
+    app::CommandState State(int id) const
+    {
+        return app::StateOf(*app::FindCommand(id), {nullptr, view.get(), nullptr});
+    }
+
     QPoint PixelOf(render::WorldPoint p) const
     {
-        const render::PixelPoint px = view->mapping.WorldToPixel(p);
+        const render::PixelPoint px = view->Mapping().WorldToPixel(p);
         return {px.x, px.y};
     }
     QPoint PixelOf(float x, float y) const { return PixelOf(render::WorldPoint{x, y}); }

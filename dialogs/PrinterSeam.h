@@ -1,20 +1,22 @@
 #pragma once
 
+#include "render/PageGeometry.h"
+
 #include <functional>
 
 class QPainter;
 class QPrinter;
 class QWidget;
 
-namespace vormica::view {
+namespace vormica::dialogs {
 
 // The print dialog and the print preview, behind a seam so that tests choose
 // a printer (a PDF file) or cancel without a modal window.
 class PrinterSeam {
 public:
     enum class Choice { Cancelled, NoPrinter, Printer };
-    // Draws the page on a painter whose device is `printableWidth` device pixels wide.
-    using PagePainter = std::function<void(QPainter &painter, int printableWidth)>;
+    // Draws the page on a painter begun on a page of geometry `page`.
+    using PagePainter = std::function<void(QPainter &painter, const render::PageGeometry &page)>;
 
     virtual ~PrinterSeam() = default;
     // The print dialog: no selection, no page numbers, copies by the printer,
@@ -31,4 +33,4 @@ public:
     void ShowPreview(QWidget *parent, const PagePainter &drawPage) override;
 };
 
-} // namespace vormica::view
+} // namespace vormica::dialogs

@@ -42,10 +42,7 @@ inline QByteArray KnownDesignFile()
     document::CVormicaDoc doc;
     doc.pictureBytes = SolidPng(200, 50, kRed);
     doc.hasPictureBytes = 1;
-    render::Placement p;
-    p.x = -100.0f;
-    p.y = 20.0f;
-    doc.picture.AssignPlacement(p);
+    doc.picture.AssignPlacement(render::Placement{.x = -100.0f, .y = 20.0f});
     doc.backgroundColour = kBlue;
     return doc.SaveToBytes();
 }

@@ -1,0 +1,77 @@
+#include "output/DesignOutput.h"
+
+#include "base/LocalizedStrings.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLocator.h"
+#include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
+#include "document/SkinRaster.h"
+
+namespace vormica::output {
+
+namespace {
+
+// No string table holds these: they concern the command line and the
+// installation, not a design.
+constexpr char kNoCatalogue[] = "The case catalogue (vmdata.dat) could not be loaded.";
+constexpr char kNoPaper[] = "The catalogue has no paper for this design.";
+constexpr char kUndecodedPicture[] = "The picture cannot be decoded.";
+constexpr char kSkipPictureHint[] = "Add --skip-unreadable-picture to output the design without it.";
+
+} // namespace
+
+QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue &catalogue,
+                        render::WorldPoint centre, OutputState &state)
+{
+    if (design.caseApplyPending) {
+        state.textShown = design.hasTextTag;
+        if (document::ApplyPendingCaseAndPaper(design, &catalogue))
+            state.caseApplied = true;
+    }
+    return document::ComposeSkinRaster(design, catalogue, centre, state.textShown);
+}
+
+QString MissingPictureReason(const document::SkinDesign &design)
+{
+    if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
+        return {};
+    return QString::fromLatin1(kUndecodedPicture);
+}
+
+QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors)
+{
+    document::CVormicaDoc doc;
+    const document::FileResult opened = doc.OnOpenDocument(designPath);
+    if (opened != document::FileResult::Ok) {
+        ReportProblem(errors, designPath, base::LoadLocalizedString(document::FileResultStringId(opened)));
+        return {};
+    }
+    const QString pictureMissing = MissingPictureReason(doc);
+    if (!pictureMissing.isEmpty() && !options.skipUnreadablePicture) {
+        ReportProblem(errors, designPath,
+                      pictureMissing + QLatin1Char(' ') + QString::fromLatin1(kSkipPictureHint));
+        return {};
+    }
+
+    catalogue::Catalogue catalogue;
+    const QString cataloguePath = catalogue::FindCatalogueFile();
+    if (cataloguePath.isEmpty() || !catalogue.Load(cataloguePath) || catalogue.CaseCount() == 0) {
+        ReportProblem(errors, QString::fromLatin1(catalogue::kCatalogueFileName),
+                      QString::fromLatin1(kNoCatalogue));
+        return {};
+    }
+
+    OutputState state;
+    QImage raster = PrepareForOutput(doc, catalogue, kInitialCentre, state);
+    if (raster.isNull())
+        ReportProblem(errors, designPath, QString::fromLatin1(kNoPaper));
+    return raster;
+}
+
+void ReportProblem(QString *errors, const QString &subject, const QString &message)
+{
+    if (errors)
+        *errors += subject + QStringLiteral(": ") + message + QLatin1Char('\n');
+}
+
+} // namespace vormica::output

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "render/WorldRect.h"
+
+#include <QImage>
+#include <QString>
+
+namespace vormica::catalogue {
+class Catalogue;
+}
+namespace vormica::document {
+struct SkinDesign;
+}
+
+namespace vormica::output {
+
+// Where the skin raster is centred when no window chose a centre: the
+// window's centre after the view's initial scroll set-up.
+inline constexpr render::WorldPoint kInitialCentre{0.0f, 0.0f};
+
+// The view's state that preparing a design for output reads and, when it
+// applies a pending case and paper, sets as the first drawing would: the text
+// tag then shows when the design has one. A caller without a view starts from
+// the defaults.
+struct OutputState {
+    bool textShown = false;
+    bool caseApplied = false;
+};
+
+// Prepares an opened design for output, for the view's printing and for the
+// command-line outputs alike: applies a pending case and paper
+// (document::ApplyPendingCaseAndPaper) and composes the full-size skin raster
+// around `centre` (document::ComposeSkinRaster). A null image when the
+// catalogue has no paper for the design or the raster cannot be made.
+QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue &catalogue,
+                        render::WorldPoint centre, OutputState &state);
+
+// Why the design's picture would be missing from its output: picture bytes
+// that give no picture. Empty when nothing would be missing.
+QString MissingPictureReason(const document::SkinDesign &design);
+
+// What the command line can ask of an output besides its target.
+struct OutputOptions {
+    // Output a design whose picture cannot be decoded without the picture.
+    bool skipUnreadablePicture = false;
+};
+
+// The first half of every command-line output: opens `designPath` and the
+// installed catalogue and prepares the skin raster. A null image when it
+// cannot be made, with the reason added to `errors` ("SUBJECT: MESSAGE", one
+// a line); a picture that cannot be decoded is one unless `options` skip it.
+QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors);
+
+// Adds "SUBJECT: MESSAGE" and a new line to `errors` when there is one.
+void ReportProblem(QString *errors, const QString &subject, const QString &message);
+
+} // namespace vormica::output

@@ -1,0 +1,216 @@
+#include "render/PictureSampler.h"
+
+#include "render/BilinearSample.h"
+#include "render/ColorRef.h"
+#include "render/PixelRounding.h"
+#include "render/PlacedRaster.h"
+#include "render/RasterOps.h"
+#include "render/ReducedCopies.h"
+
+#include <algorithm>
+
+namespace vormica::render {
+
+using namespace sampling;
+
+namespace {
+
+constexpr int kPrefetchAhead = 64;
+
+// The shown part [first, last) of a span on a target `limit` pixels long.
+void ShownPart(const PictureSampler::Span &span, int limit, int &first, int &last)
+{
+    first = static_cast<int>(std::clamp<int64_t>(span.dstStart, 0, limit));
+    last = static_cast<int>(std::clamp<int64_t>(span.dstStart + span.dstLength, 0, limit));
+}
+
+} // namespace
+
+void PictureSampler::Spans(const ViewMapping &mapping, const PlacedRaster &picture, Span &x, Span &y)
+{
+    const WorldRect P = picture.WorldBounds();
+    const WorldRect &V = mapping.visible;
+    const WorldRect I = WorldRect::Intersection(P, V);
+    const WorldRect D = WorldRect::Normalise(I, V);
+    const WorldRect S = WorldRect::Normalise(I, P);
+    const float fw = static_cast<float>(mapping.pixelRect.Width());
+    const float fh = static_cast<float>(mapping.pixelRect.Height());
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    const int64_t x0 = RoundToPixel(fw * D.left), x1 = RoundToPixel(fw * D.right);
+    const int64_t y0 = RoundToPixel(fh * (1.0f - D.top)), y1 = RoundToPixel(fh * (1.0f - D.bottom));
+    const int64_t sx0 = RoundToPixel(w * S.left), sx1 = RoundToPixel(w * S.right);
+    const int64_t sy0 = RoundToPixel(h * (1.0f - S.top)), sy1 = RoundToPixel(h * (1.0f - S.bottom));
+    x = {x0, x1 - x0, sx0, sx1 - sx0};
+    y = {y0, y1 - y0, sy0, sy1 - sy0};
+}
+
+PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &picture)
+{
+    const int W = mapping.pixelRect.Width();
+    const int H = mapping.pixelRect.Height();
+    const QImage &decoded = picture.sourceBitmap;
+    if (!picture.hasContent || W <= 0 || H <= 0 || decoded.isNull() ||
+        decoded.format() != QImage::Format_RGB32)
+        return;
+    Span sx, sy;
+    Spans(mapping, picture, sx, sy);
+    if (sx.Empty() || sy.Empty())
+        return;
+    int x0, x1, y0, y1;
+    ShownPart(sx, W, x0, x1);
+    ShownPart(sy, H, y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+
+    const TurnMapping turn(decoded.width(), decoded.height(), picture.placement.angle * kRadiansPerDegree);
+    if (turn.Width() <= 0 || turn.Height() <= 0)
+        return;
+
+    // The turned pixel under each target pixel's centre, as a stretch picks it.
+    std::vector<int> columns, rows;
+    NearestSourceIndices(columns, x0, x1, sx.dstStart, sx.dstLength, sx.srcStart, sx.srcLength, turn.Width());
+    NearestSourceIndices(rows, y0, y1, sy.dstStart, sy.dstLength, sy.srcStart, sy.srcLength, turn.Height());
+
+    const TurnMapping::Row first = turn.RowAt(0);
+    columnS.resize(columns.size());
+    columnT.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        columnS[i] = first.ds * columns[i];
+        columnT[i] = first.dt * columns[i];
+    }
+    rowS.resize(rows.size());
+    rowT.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TurnMapping::Row row = turn.RowAt(rows[i]);
+        rowS[i] = row.s0;
+        rowT[i] = row.t0;
+    }
+
+    // Turned pixels per target pixel; the turned pixels are the picture's own size.
+    const double step = std::min(static_cast<double>(sx.srcLength) / static_cast<double>(sx.dstLength),
+                                 static_cast<double>(sy.srcLength) / static_cast<double>(sy.dstLength));
+    level = ReducedCopies::LevelForStep(step, decoded.width(), decoded.height());
+    if (level > 0 && picture.reducedCopies)
+        source = picture.reducedCopies->Level(level);
+    if (source.isNull()) {
+        level = 0;
+        source = decoded;
+    }
+    bits = reinterpret_cast<const uint32_t *>(source.constBits());
+    stride = source.bytesPerLine() / 4;
+    sourceWidth = source.width();
+    sourceHeight = source.height();
+    sCoverHi = static_cast<int64_t>(decoded.width()) * kOne - kHalf;
+    tCoverHi = static_cast<int64_t>(decoded.height()) * kOne - kHalf;
+    fill = ColorRefToQRgb(picture.fillColour) | kAlphaOpaque;
+    left = x0;
+    right = x1;
+    top = y0;
+    bottom = y1;
+}
+
+template <bool Grey, bool Reduced> void PictureSampler::Run(int y, int from, int to, uint32_t *out) const
+{
+    const int64_t s0 = rowS[static_cast<size_t>(y - top)];
+    const int64_t t0 = rowT[static_cast<size_t>(y - top)];
+    const int64_t *cs = columnS.data() + (from - left);
+    const int64_t *ct = columnT.data() + (from - left);
+    const int n = to - from;
+    const int64_t innerS = (sourceWidth - 1) * kOne, innerT = (sourceHeight - 1) * kOne;
+    // The sample position of pixel i in the sampled picture or copy.
+    const auto position = [&](int i, int64_t &s, int64_t &t) {
+        s = s0 + cs[i];
+        t = t0 + ct[i];
+        if constexpr (Reduced) {
+            // The same point in the reduced copy's pixels, whose centres lie
+            // 2^level picture pixels apart.
+            s = ((s - kWeightHalfStep + kHalf) >> level) - kHalf + kWeightHalfStep;
+            t = ((t - kWeightHalfStep + kHalf) >> level) - kHalf + kWeightHalfStep;
+        }
+    };
+    const auto inner = [&](int i) {
+        int64_t s, t;
+        position(i, s, t);
+        return s >= 0 && s < innerS && t >= 0 && t < innerT;
+    };
+    // Any pixel: outside the picture the fill colour, along its border the
+    // neighbours clamped into it.
+    const auto sampleAny = [&](int i) {
+        const int64_t fs = s0 + cs[i], ft = t0 + ct[i];
+        if (fs < -kHalf || fs >= sCoverHi || ft < -kHalf || ft >= tCoverHi) {
+            out[i] = fill;
+            return;
+        }
+        int64_t s, t;
+        position(i, s, t);
+        const uint32_t wx = Weight(s), wy = Weight(t);
+        const int64_t ix = s >> 32, iy = t >> 32;
+        const qsizetype xa = static_cast<qsizetype>(std::clamp<int64_t>(ix, 0, sourceWidth - 1));
+        const qsizetype xb = static_cast<qsizetype>(std::clamp<int64_t>(ix + 1, 0, sourceWidth - 1));
+        const uint32_t *ra = bits + stride * std::clamp<int64_t>(iy, 0, sourceHeight - 1);
+        const uint32_t *rb = bits + stride * std::clamp<int64_t>(iy + 1, 0, sourceHeight - 1);
+        if constexpr (Grey)
+            out[i] = BilinearGrey(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
+        else
+            out[i] = Bilinear(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy) | kAlphaOpaque;
+    };
+    // Along a row the positions move one way in each axis, so the pixels
+    // whose four neighbours all lie inside the picture form one run: found
+    // from both ends, the rest sampled without a test.
+    int a = 0, b = n;
+    while (a < b && !inner(a))
+        sampleAny(a++);
+    while (b > a && !inner(b - 1))
+        sampleAny(--b);
+    const auto address = [&](int64_t s, int64_t t) {
+        return bits + stride * static_cast<qsizetype>(t >> 32) + static_cast<qsizetype>(s >> 32);
+    };
+    // The walk crosses the picture's rows at a slant, which no hardware
+    // prefetcher follows: the lines the row needs a tile further on (where
+    // the compositor comes back to it) are fetched while this one is sampled,
+    // clamped into the picture.
+    const int ahead = std::min(kPrefetchAhead, right - from - 1);
+    const int64_t lastS = sourceWidth - 1, lastT = sourceHeight - 2;
+    for (int i = a; i < b; ++i) {
+        if (ahead > 0) {
+            int64_t ps, pt;
+            position(std::min(i + kPrefetchAhead, right - from - 1), ps, pt);
+            const uint32_t *q = bits +
+                                stride * std::clamp<int64_t>(pt >> 32, 0, std::max<int64_t>(lastT, 0)) +
+                                std::clamp<int64_t>(ps >> 32, 0, lastS);
+            Prefetch(q);
+            Prefetch(q + (lastT >= 0 ? stride : 0));
+        }
+        int64_t s, t;
+        position(i, s, t);
+        const uint32_t *p = address(s, t);
+        if constexpr (Grey) {
+            out[i] = BilinearGrey(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t));
+        } else if (i + 1 < b) {
+            int64_t s1, t1;
+            position(i + 1, s1, t1);
+            BilinearTwo(p, address(s1, t1), stride, Weight(s), Weight(t), Weight(s1), Weight(t1), out + i);
+            ++i;
+        } else {
+            out[i] = BilinearPair(p, stride, Weight(s), Weight(t)) | kAlphaOpaque;
+        }
+    }
+}
+
+void PictureSampler::ColourRun(int y, int from, int to, uint32_t *out) const
+{
+    if (level > 0)
+        Run<false, true>(y, from, to, out);
+    else
+        Run<false, false>(y, from, to, out);
+}
+
+void PictureSampler::GreyRun(int y, int from, int to, uint32_t *out) const
+{
+    if (level > 0)
+        Run<true, true>(y, from, to, out);
+    else
+        Run<true, false>(y, from, to, out);
+}
+
+} // namespace vormica::render

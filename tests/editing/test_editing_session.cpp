@@ -1,0 +1,295 @@
+// Editing without a window: the session's drags, hit tests, delete and the
+// one-step undo, on a real document and catalogue with a fixed mapping.
+
+#include "catalogue/Catalogue.h"
+#include "document/CVormicaDoc.h"
+#include "render/PlacedRaster.h"
+#include "render/TextTag.h"
+#include "render/ViewMapping.h"
+#include "view/EditingSession.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vormica;
+using view::DragMode;
+using view::EditTarget;
+using view::SelectionKind;
+using view::UndoKind;
+
+namespace {
+
+const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/editing/two-cases.xml");
+constexpr int kRotationHandle = 8;
+
+// A 100 × 50 picture at scale 2 on (0, 0), bounds −100…100 by −50…50, and the
+// text tag "Ab" at (0, textY); an 800 × 600 window centred on world (0, 0).
+struct Session {
+    QTemporaryDir dir;
+    catalogue::Catalogue catalogue;
+    document::CVormicaDoc doc;
+    view::EditingSession session;
+    render::ViewMapping mapping;
+
+    explicit Session(float textY = 180.0f)
+    {
+        QVERIFY(catalogue.Load(kCatalogue));
+        session.SetCatalogue(&catalogue);
+        session.SetDocument(&doc);
+        mapping.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
+        mapping.SetPixelRect(0, 0, 800, 600);
+
+        // Imported as Import Image would, then put where the tests expect it.
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("picture.png"))));
+        QCOMPARE(session.ImportPicture(dir.filePath(QStringLiteral("picture.png"))),
+                 view::ImportOutcome::Imported);
+        Place(doc.picture, 0.0f, 0.0f, 2.0f);
+        render::TextTag tag;
+        tag.shown = 1;
+        tag.text = QStringLiteral("Ab");
+        session.ApplyTextTag(tag);
+        Place(doc.textRaster, 0.0f, textY, 1.0f);
+        session.Select(SelectionKind::None);
+    }
+
+    // Centred on (x, y) at `scale` both ways, unturned, and prepared as a paint would.
+    static void Place(render::PlacedRaster &raster, float x, float y, float scale)
+    {
+        render::Placement p = raster.GetPlacement();
+        p.angle = 0.0f;
+        p.x = x;
+        p.y = y;
+        p.scaleX = p.scaleY = scale;
+        // As loading would: the placement comes back at the next preparation.
+        document::RestorePlacement(raster, p);
+        raster.PrepareForDrawing();
+    }
+
+    QPoint PixelOf(render::WorldPoint p) const
+    {
+        const render::PixelPoint px = mapping.WorldToPixel(p);
+        return {px.x, px.y};
+    }
+
+    view::EditResult Drag(render::WorldPoint from, render::WorldPoint to)
+    {
+        view::EditResult result = session.Press(mapping, PixelOf(from));
+        result |= session.DragTo(mapping, PixelOf(to));
+        result |= session.Release(true);
+        doc.picture.PrepareForDrawing();
+        return result;
+    }
+};
+
+} // namespace
+
+class TestEditingSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drags_data()
+    {
+        QTest::addColumn<int>("handle"); // −1 grabs inside, 0…7 HandlePoints, 8 the rotation handle
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QPointF>("centre");
+        QTest::addColumn<QPointF>("scale");
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<int>("kind");
+
+        const int positionScale = int(UndoKind::PositionScale);
+        // Grabbed at (−40, −20): the grab offset is kept.
+        QTest::newRow("move") << -1 << QPointF(20, -50) << QPointF(60, -30) << QPointF(2, 2) << 0.0f
+                              << positionScale;
+        QTest::newRow("corner outwards along one axis")
+            << 7 << QPointF(150, -50) << QPointF(25, -12.5) << QPointF(2.5, 2.5) << 0.0f << positionScale;
+        QTest::newRow("corner past the opposite corner")
+            << 0 << QPointF(140, -70) << QPointF(0, 0) << QPointF(2, 2) << 0.0f << positionScale;
+        QTest::newRow("right side") << 4 << QPointF(140, 0) << QPointF(20, 0) << QPointF(2.4, 2) << 0.0f
+                                    << positionScale;
+        QTest::newRow("bottom side inwards")
+            << 6 << QPointF(0, -10) << QPointF(0, 20) << QPointF(2, 1.2) << 0.0f << positionScale;
+        QTest::newRow("rotate up") << kRotationHandle << QPointF(0, 150) << QPointF(0, 0) << QPointF(2, 2)
+                                   << 90.0f << int(UndoKind::Rotation);
+    }
+
+    // Each drag, then Undo and Redo through the one Apply of the history.
+    void drags()
+    {
+        QFETCH(int, handle);
+        QFETCH(QPointF, to);
+        QFETCH(QPointF, centre);
+        QFETCH(QPointF, scale);
+        QFETCH(float, angle);
+        QFETCH(int, kind);
+
+        Session s;
+        s.session.Press(s.mapping, s.PixelOf({-40.0f, -20.0f}));
+        s.session.Release(false);
+        QCOMPARE(s.session.Selection(), SelectionKind::Picture);
+        const render::Placement start = s.doc.picture.GetPlacement();
+
+        const render::WorldPoint from = handle < 0 ? render::WorldPoint{-40.0f, -20.0f}
+                                        : handle == kRotationHandle
+                                            ? s.doc.picture.RotationHandlePoint()
+                                            : render::HandlePoints(s.doc.picture.WorldBounds())[handle];
+        const view::EditResult result = s.Drag(from, {float(to.x()), float(to.y())});
+        QVERIFY(result.modified && result.recompose);
+        const render::Placement dragged = s.doc.picture.GetPlacement();
+        const float tolerance = 1e-3f;
+        QVERIFY2(qAbs(dragged.x - centre.x()) < tolerance, qPrintable(QString::number(dragged.x)));
+        QVERIFY2(qAbs(dragged.y - centre.y()) < tolerance, qPrintable(QString::number(dragged.y)));
+        QVERIFY2(qAbs(dragged.scaleX - scale.x()) < tolerance, qPrintable(QString::number(dragged.scaleX)));
+        QVERIFY2(qAbs(dragged.scaleY - scale.y()) < tolerance, qPrintable(QString::number(dragged.scaleY)));
+        QVERIFY2(qAbs(dragged.angle - angle) < tolerance, qPrintable(QString::number(dragged.angle)));
+        QCOMPARE(s.session.Drag().dragMode, DragMode::Hover);
+        QVERIFY(!s.session.PointerDown());
+
+        const view::EditHistory &history = s.session.History();
+        QCOMPARE(int(history.Kind()), kind);
+        QCOMPARE(history.Target(), EditTarget::Picture);
+        QCOMPARE(history.Before(), start);
+        QCOMPARE(history.After(), dragged);
+        QVERIFY(history.CanUndo() && !history.CanRedo());
+
+        QVERIFY(s.session.UndoOrRedo().modified);
+        const render::Placement undone = s.doc.picture.GetPlacement();
+        QCOMPARE(undone, start);
+        QVERIFY(!history.CanUndo() && history.CanRedo());
+        s.session.UndoOrRedo();
+        QCOMPARE(s.doc.picture.GetPlacement(), dragged);
+        QVERIFY(history.CanUndo() && !history.CanRedo());
+    }
+
+    void hitTests_data()
+    {
+        QTest::addColumn<QPointF>("press"); // relative to the text tag's centre when `nearText`
+        QTest::addColumn<bool>("nearText");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<int>("dragMode");
+
+        const int text = int(SelectionKind::Text), picture = int(SelectionKind::Picture);
+        // The text tag lies on the picture: where they overlap the text tag wins,
+        // and a 5-unit margin around it still counts.
+        QTest::newRow("text over picture") << QPointF(0, 0) << true << text << int(DragMode::Move);
+        QTest::newRow("picture only") << QPointF(-90, -40) << false << picture << int(DragMode::Move);
+        QTest::newRow("nothing there")
+            << QPointF(300, 200) << false << int(SelectionKind::None) << int(DragMode::Hover);
+        // A handle of the selected picture lies partly outside it.
+        QTest::newRow("outside, on the corner handle")
+            << QPointF(-103, 53) << false << picture << int(DragMode::CornerTopLeft);
+        QTest::newRow("picture's rotation handle")
+            << QPointF(0, 0) << false << picture << int(DragMode::Rotate);
+    }
+
+    void hitTests()
+    {
+        QFETCH(QPointF, press);
+        QFETCH(bool, nearText);
+        QFETCH(int, selection);
+        QFETCH(int, dragMode);
+
+        Session s(10.0f);
+        render::WorldPoint p{float(press.x()), float(press.y())};
+        if (nearText) {
+            const render::WorldPoint c = s.doc.textRaster.Centre();
+            p = {c.x + p.x, c.y + p.y};
+        }
+        if (dragMode != int(DragMode::Move) && selection == int(SelectionKind::Picture)) {
+            // The picture first, so its handles can be grabbed.
+            s.session.Press(s.mapping, s.PixelOf({-90.0f, -40.0f}));
+            s.session.Release(false);
+            if (dragMode == int(DragMode::Rotate))
+                p = s.doc.picture.RotationHandlePoint();
+        }
+        s.session.Press(s.mapping, s.PixelOf(p));
+        QCOMPARE(int(s.session.Selection()), selection);
+        QCOMPARE(int(s.session.Drag().dragMode), dragMode);
+        s.session.Release(false);
+    }
+
+    // The text tag's frame has no edge handles: its edges promise nothing.
+    void handlesUnderThePointer_data()
+    {
+        QTest::addColumn<bool>("onText");
+        QTest::addColumn<int>("handle");
+        QTest::addColumn<int>("found");
+        QTest::newRow("picture corner") << false << 2 << 2;
+        QTest::newRow("picture edge") << false << 4 << 4;
+        QTest::newRow("picture rotation handle") << false << kRotationHandle << kRotationHandle;
+        QTest::newRow("text corner") << true << 7 << 7;
+        QTest::newRow("text edge") << true << 1 << -1;
+        QTest::newRow("inside, no handle") << false << -1 << -1;
+    }
+
+    void handlesUnderThePointer()
+    {
+        QFETCH(bool, onText);
+        QFETCH(int, handle);
+        QFETCH(int, found);
+
+        Session s;
+        render::PlacedRaster &raster = onText ? s.doc.textRaster : s.doc.picture;
+        s.session.Select(onText ? SelectionKind::Text : SelectionKind::Picture);
+        const render::WorldPoint p = handle < 0 ? raster.Centre()
+                                     : handle == kRotationHandle
+                                         ? raster.RotationHandlePoint()
+                                         : render::HandlePoints(raster.WorldBounds())[handle];
+        QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(p)), found);
+        QCOMPARE(view::EditingSession::PointerOf(found) == Qt::ArrowCursor, found < 0);
+    }
+
+    void deleteSelection_data()
+    {
+        QTest::addColumn<int>("selection");
+        QTest::newRow("nothing") << int(SelectionKind::None);
+        QTest::newRow("picture") << int(SelectionKind::Picture);
+        QTest::newRow("text tag") << int(SelectionKind::Text);
+    }
+
+    void deleteSelection()
+    {
+        QFETCH(int, selection);
+
+        Session s;
+        s.doc.hasPictureBytes = 1;
+        s.session.Select(SelectionKind(selection));
+        const view::EditResult result = s.session.DeleteSelection();
+        QCOMPARE(result.modified, selection != int(SelectionKind::None));
+        QVERIFY(result.recompose);
+        QCOMPARE(s.session.Selection(), SelectionKind::None);
+        QVERIFY(!s.session.Selected());
+        QCOMPARE(s.doc.picture.hasContent != 0, selection != int(SelectionKind::Picture));
+        QCOMPARE(s.doc.hasPictureBytes != 0, selection != int(SelectionKind::Picture));
+        QCOMPARE(s.session.TextShown(), selection != int(SelectionKind::Text));
+        QCOMPARE(s.doc.hasTextTag != 0, selection != int(SelectionKind::Text));
+        QCOMPARE(s.doc.textTag.shown, 1); // kept for the next Add Text
+    }
+
+    // Scale and Rotate record their own kind; Default Position keeps the last
+    // one, so its Undo restores what the last grab would.
+    void commandsRecordUndo()
+    {
+        Session s;
+        s.session.Select(SelectionKind::Picture);
+        const render::Placement start = s.doc.picture.GetPlacement();
+        QVERIFY(s.session.RotateSelection(45.0f).modified);
+        QCOMPARE(s.session.History().Kind(), UndoKind::Rotation);
+        QVERIFY(s.session.ScaleSelection(150.0f, 50.0f).modified);
+        QCOMPARE(s.session.History().Kind(), UndoKind::PositionScale);
+        QCOMPARE(s.doc.picture.placement.scaleX, 1.5f);
+        QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
+        s.session.UndoOrRedo();
+        QCOMPARE(s.doc.picture.placement.scaleX, start.scaleX);
+        QCOMPARE(s.doc.picture.placement.angle, 45.0f);
+        // A command leaves no placement after it: Redo restores what Undo found.
+        s.session.UndoOrRedo();
+        QCOMPARE(s.doc.picture.placement.scaleX, 1.5f);
+        QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
+    }
+};
+
+QTEST_MAIN(TestEditingSession)
+#include "test_editing_session.moc"

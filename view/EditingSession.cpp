@@ -1,0 +1,564 @@
+#include "view/EditingSession.h"
+
+#include "catalogue/Catalogue.h"
+#include "dialogs/WizardResult.h"
+#include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
+#include "render/PixelRounding.h"
+#include "render/PlacedRaster.h"
+#include "render/TextTag.h"
+#include "render/ViewMapping.h"
+
+#include <QFileInfo>
+
+namespace vormica::view {
+
+namespace {
+
+// The text tag is rendered on white; its own colour is the text's.
+constexpr uint32_t kTextFillColour = 0xFFFFFF;
+// A new design starts on white.
+constexpr uint32_t kBackgroundColour = 0xFFFFFF;
+
+struct HandleAction {
+    DragMode dragMode;
+    UndoKind undoKind;
+    Qt::CursorShape shape; // Qt::BitmapCursor: the rotation pointer
+};
+
+// The nine handles: HandlePoints order, then the rotation handle.
+constexpr int kRotationHandle = 8;
+constexpr HandleAction kHandleActions[9] = {
+    {DragMode::CornerTopLeft, UndoKind::PositionScale, Qt::SizeFDiagCursor},
+    {DragMode::EdgeTop, UndoKind::PositionScale, Qt::SizeVerCursor},
+    {DragMode::CornerTopRight, UndoKind::PositionScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeLeft, UndoKind::PositionScale, Qt::SizeHorCursor},
+    {DragMode::EdgeRight, UndoKind::PositionScale, Qt::SizeHorCursor},
+    {DragMode::CornerBottomLeft, UndoKind::PositionScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeBottom, UndoKind::PositionScale, Qt::SizeVerCursor},
+    {DragMode::CornerBottomRight, UndoKind::PositionScale, Qt::SizeFDiagCursor},
+    {DragMode::Rotate, UndoKind::Rotation, Qt::BitmapCursor},
+};
+
+bool IsEdgeMode(DragMode mode)
+{
+    return mode == DragMode::EdgeTop || mode == DragMode::EdgeRight || mode == DragMode::EdgeBottom ||
+           mode == DragMode::EdgeLeft;
+}
+
+bool IsCornerMode(DragMode mode)
+{
+    return mode == DragMode::CornerTopLeft || mode == DragMode::CornerTopRight ||
+           mode == DragMode::CornerBottomLeft || mode == DragMode::CornerBottomRight;
+}
+
+// Handle hit test: the handle's window pixel as the frame draws it (0.5 added,
+// then truncated), and a strict 9 × 9 square around it.
+bool HandleHit(const render::ViewMapping &mapping, render::WorldPoint handle, QPoint pixel)
+{
+    const float visibleWidth = mapping.visible.Width();
+    const float visibleHeight = mapping.visible.Height();
+    if (visibleWidth == 0.0f || visibleHeight == 0.0f)
+        return false;
+    const float nx = (handle.x - mapping.visible.left) / visibleWidth;
+    const float ny = (handle.y - mapping.visible.bottom) / visibleHeight;
+    const int hx = render::TruncateToInt(static_cast<float>(mapping.pixelRect.Width()) * nx + 0.5f);
+    const int hy = render::TruncateToInt((1.0f - ny) * static_cast<float>(mapping.pixelRect.Height()) + 0.5f);
+    constexpr int half = EditingSession::kHandleHitHalf;
+    return hx - half < pixel.x() && pixel.x() < hx + half && hy - half < pixel.y() && pixel.y() < hy + half;
+}
+
+// The first of the nine handles of `rect` under the pointer, or -1.
+int HitHandle(const render::ViewMapping &mapping, const render::WorldRect &rect,
+              render::WorldPoint rotationHandle, QPoint pixel)
+{
+    const auto points = render::HandlePoints(rect);
+    for (int i = 0; i < kRotationHandle; ++i)
+        if (HandleHit(mapping, points[i], pixel))
+            return i;
+    return HandleHit(mapping, rotationHandle, pixel) ? kRotationHandle : -1;
+}
+
+bool StrictlyInside(const render::WorldRect &r, render::WorldPoint p)
+{
+    return r.left < p.x && p.x < r.right && r.bottom < p.y && p.y < r.top;
+}
+
+// The larger of two ratios, the second when they are equal.
+float Larger(float a, float b)
+{
+    return a > b ? a : b;
+}
+
+} // namespace
+
+void EditingSession::SetDocument(document::CVormicaDoc *doc)
+{
+    document_ = doc;
+    selected_ = nullptr;
+}
+
+render::PlacedRaster *EditingSession::RasterOf(SelectionKind kind) const
+{
+    if (!document_)
+        return nullptr;
+    if (kind == SelectionKind::Picture)
+        return &document_->picture;
+    if (kind == SelectionKind::Text)
+        return &document_->textRaster;
+    return nullptr;
+}
+
+bool EditingSession::HasRasterSelected() const
+{
+    return selection_ == SelectionKind::Picture || selection_ == SelectionKind::Text;
+}
+
+void EditingSession::Select(SelectionKind kind)
+{
+    selection_ = kind;
+    selected_ = RasterOf(kind);
+    if (!selected_ && HasRasterSelected())
+        selection_ = SelectionKind::None;
+}
+
+void EditingSession::ChooseCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
+{
+    chosenCase_ = caseIndex;
+    chosenPaper_ = paperIndex;
+}
+
+void EditingSession::UpdatePivots()
+{
+    document_->picture.UpdatePivot();
+    document_->textRaster.UpdatePivot();
+}
+
+// --- the pointer ---
+
+EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixel)
+{
+    pointerDown_ = true;
+    if (!document_)
+        return {};
+    const render::WorldPoint p = mapping.PixelToWorld(pixel.x(), pixel.y());
+    render::PlacedRaster &picture = document_->picture;
+    render::PlacedRaster &text = document_->textRaster;
+
+    // A hidden text tag cannot be picked: what counts is what is shown.
+    const bool haveText = textShown_;
+    const bool havePicture = picture.hasContent != 0;
+    const render::WorldRect textBounds = haveText ? text.WorldBounds() : render::WorldRect{};
+    const render::WorldRect pictureBounds = havePicture ? picture.WorldBounds() : render::WorldRect{};
+
+    // The text tag is tested first: where the two overlap it wins.
+    render::WorldRect target;
+    bool haveTarget = false;
+    if (haveText && p.x - kTextTolerance < textBounds.right && p.x + kTextTolerance > textBounds.left &&
+        p.y + kTextTolerance > textBounds.bottom && p.y - kTextTolerance < textBounds.top) {
+        selected_ = &text;
+        selection_ = SelectionKind::Text;
+        target = textBounds;
+        haveTarget = true;
+    } else if (havePicture && StrictlyInside(pictureBounds, p)) {
+        selected_ = &picture;
+        selection_ = SelectionKind::Picture;
+        target = pictureBounds;
+        haveTarget = true;
+    } else if (selection_ == SelectionKind::Picture) {
+        // Keep the selection, so its handles (which may lie outside it) can be grabbed.
+        selected_ = &picture;
+        target = pictureBounds;
+        haveTarget = havePicture;
+    } else if (selection_ == SelectionKind::Text) {
+        selected_ = &text;
+        target = textBounds;
+        haveTarget = haveText;
+    }
+
+    drag_.handle = -1;
+    if (haveTarget) {
+        const render::PlacedRaster &rotated = selection_ == SelectionKind::Picture ? picture : text;
+        drag_.handle = HitHandle(mapping, target, rotated.RotationHandlePoint(), pixel);
+    }
+    if (drag_.handle >= 0) {
+        const HandleAction &action = kHandleActions[drag_.handle];
+        history_.Grab(action.undoKind);
+        drag_.dragMode = action.dragMode;
+    } else if (haveTarget && StrictlyInside(target, p)) {
+        history_.Grab(UndoKind::PositionScale);
+        drag_.dragMode = DragMode::Move;
+        drag_.moveGrab = true;
+        const render::WorldPoint centre = target.Centre();
+        drag_.grabOffsetX = p.x - centre.x;
+        drag_.grabOffsetY = p.y - centre.y;
+    } else {
+        // The kind stays, so the Image commands stay enabled, but no frame is drawn.
+        drag_.dragMode = DragMode::Hover;
+        selected_ = nullptr;
+    }
+
+    drag_.dragStartRect = haveTarget ? target : render::WorldRect{};
+    UpdatePivots();
+    if (selection_ != SelectionKind::None && selected_)
+        history_.Begin(selected_->GetPlacement());
+    return {};
+}
+
+EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pixel)
+{
+    const DragMode mode = drag_.dragMode;
+    if (!document_ || mode == DragMode::Hover)
+        return {};
+
+    // Every step starts again from the rectangle the drag began with.
+    const render::WorldRect s = drag_.dragStartRect;
+    const float w = s.Width();
+    const float h = s.Height();
+    render::WorldRect r = s;
+    const render::WorldPoint p = mapping.PixelToWorld(pixel.x(), pixel.y());
+    const bool isText = selection_ == SelectionKind::Text;
+    // A degenerate start rectangle gives no ratio to scale by.
+    const bool canScale = w > 0.0f && h > 0.0f;
+    render::WorldPoint centre;
+
+    switch (mode) {
+    case DragMode::Move:
+        centre = {p.x - drag_.grabOffsetX, p.y - drag_.grabOffsetY};
+        break;
+    case DragMode::Rotate:
+        if (selected_) {
+            const render::WorldPoint c = selected_->Centre();
+            selected_->SetAngle(render::AngleBetween(p.x, p.y, c.x, c.y));
+            history_.Changed();
+        }
+        break;
+    // Corners keep the aspect ratio and the opposite corner; a pointer past
+    // the opposite corner leaves the start rectangle.
+    case DragMode::CornerTopLeft:
+        if (canScale && p.x < s.right && p.y > s.bottom) {
+            const float u = Larger((s.right - p.x) / w, (p.y - s.bottom) / h);
+            r.left = s.right - w * u;
+            r.top = s.bottom + h * u;
+        }
+        break;
+    case DragMode::CornerTopRight:
+        if (canScale && p.x > s.left && p.y > s.bottom) {
+            const float u = Larger((p.x - s.left) / w, (p.y - s.bottom) / h);
+            r.right = s.left + w * u;
+            r.top = s.bottom + h * u;
+        }
+        break;
+    case DragMode::CornerBottomLeft:
+        if (canScale && p.x < s.right && p.y < s.top) {
+            const float u = Larger((s.right - p.x) / w, (s.top - p.y) / h);
+            r.left = s.right - w * u;
+            r.bottom = s.top - h * u;
+        }
+        break;
+    case DragMode::CornerBottomRight:
+        if (canScale && p.x > s.left && p.y < s.top) {
+            const float u = Larger((p.x - s.left) / w, (s.top - p.y) / h);
+            r.right = s.left + w * u;
+            r.bottom = s.top - h * u;
+        }
+        break;
+    // Edges stretch one axis; the text tag keeps its proportions, so not for it.
+    case DragMode::EdgeTop:
+        if (p.y > s.bottom && !isText)
+            r.top = p.y;
+        break;
+    case DragMode::EdgeRight:
+        if (p.x > s.left && !isText)
+            r.right = p.x;
+        break;
+    case DragMode::EdgeBottom:
+        if (p.y < s.top && !isText)
+            r.bottom = p.y;
+        break;
+    case DragMode::EdgeLeft:
+        if (p.x < s.right && !isText)
+            r.left = p.x;
+        break;
+    case DragMode::Hover:
+        break;
+    }
+
+    if (IsCornerMode(mode) || IsEdgeMode(mode))
+        centre = {r.left + r.Width() * 0.5f, r.bottom + r.Height() * 0.5f};
+
+    if (mode != DragMode::Rotate && selected_) {
+        float scaleX = selected_->placement.scaleX;
+        float scaleY = selected_->placement.scaleY;
+        if (mode != DragMode::Move) {
+            // Working rectangle over raster size: a click that does not move
+            // gives back the scale it started with.
+            if (selected_->width > 0)
+                scaleX = r.Width() / static_cast<float>(selected_->width);
+            if (selected_->height > 0)
+                scaleY = r.Height() / static_cast<float>(selected_->height);
+        }
+        selected_->SetScaleAndPosition(centre.x, centre.y, scaleX, scaleY);
+        history_.Changed();
+    }
+    // Only the frame follows the pointer; the design is composed at Release.
+    return {.modified = true};
+}
+
+EditResult EditingSession::Release(bool recordUndo)
+{
+    if (!document_)
+        return {};
+    pointerDown_ = false;
+    render::WorldRect bounds;
+    if (HasRasterSelected())
+        bounds = RasterOf(selection_)->WorldBounds();
+    if (recordUndo) {
+        const EditTarget target = selection_ == SelectionKind::Picture ? EditTarget::Picture
+                                  : selection_ == SelectionKind::Text  ? EditTarget::Text
+                                                                       : EditTarget::None;
+        history_.Finish(target, selected_ ? std::optional(selected_->GetPlacement()) : std::nullopt);
+    }
+    drag_.dragStartRect = bounds;
+    drag_.moveGrab = false;
+    drag_.dragMode = DragMode::Hover;
+    UpdatePivots();
+    return {.recompose = true};
+}
+
+int EditingSession::HandleAt(const render::ViewMapping &mapping, QPoint pixel) const
+{
+    if (!document_ || !selected_ || !HasRasterSelected())
+        return -1;
+    const int handle = HitHandle(mapping, selected_->WorldBounds(), selected_->RotationHandlePoint(), pixel);
+    // The text tag's frame shows no edge handles, so its edges promise nothing.
+    if (handle >= 0 && selection_ == SelectionKind::Text && IsEdgeMode(kHandleActions[handle].dragMode))
+        return -1;
+    return handle;
+}
+
+Qt::CursorShape EditingSession::PointerOf(int handle)
+{
+    return handle >= 0 && handle <= kRotationHandle ? kHandleActions[handle].shape : Qt::ArrowCursor;
+}
+
+std::optional<Qt::CursorShape> EditingSession::PressedPointer() const
+{
+    if (drag_.handle < 0)
+        return std::nullopt;
+    if (selection_ == SelectionKind::Text && IsEdgeMode(kHandleActions[drag_.handle].dragMode))
+        return Qt::ArrowCursor;
+    return PointerOf(drag_.handle);
+}
+
+// --- edits ---
+
+EditResult EditingSession::DeleteSelection()
+{
+    EditResult result{.recompose = true};
+    if (!document_)
+        return {};
+    if (selection_ == SelectionKind::Picture) {
+        // Gone from the screen and from the saved design alike.
+        document_->picture.Clear();
+        document_->ClearPictureBytes();
+        result.modified = true;
+    } else if (selection_ == SelectionKind::Text) {
+        // The tag keeps its own text and flag for the next Add Text.
+        document_->hasTextTag = 0;
+        textShown_ = false;
+        result.modified = true;
+    }
+    selection_ = SelectionKind::None;
+    selected_ = nullptr;
+    return result;
+}
+
+void EditingSession::PlaceAtDefault()
+{
+    if (!document_ || !catalogue_)
+        return;
+    render::PlacedRaster *raster = RasterOf(selection_);
+    if (!raster)
+        return;
+    const int transformation = selection_ == SelectionKind::Picture
+                                   ? catalogue::Catalogue::kPictureTransformation
+                                   : catalogue::Catalogue::kTextTransformation;
+    // The chosen case model names the workspace; an index the catalogue lacks
+    // is read as its nearest entry.
+    const document::CatalogueEntry entry = document::ClampToCatalogue(*catalogue_, chosenCase_, chosenPaper_);
+    if (!entry.HasCase())
+        return;
+    render::Placement p = catalogue_->TransformationPlacement(entry.caseIndex, 0, transformation);
+
+    // Once a case is applied the picture is fitted so that, unrotated, it
+    // covers at least half the outline's bounds both ways.
+    if (caseApplied_ && selection_ == SelectionKind::Picture && raster->unrotatedWidth > 0 &&
+        raster->unrotatedHeight > 0) {
+        const render::WorldRect outline = document_->outline.WorldBounds();
+        const float sx = outline.Width() / (2.0f * static_cast<float>(raster->unrotatedWidth));
+        const float sy = outline.Height() / (2.0f * static_cast<float>(raster->unrotatedHeight));
+        const float s = sx > sy ? sx : sy;
+        p.scaleX = s;
+        p.scaleY = s;
+    }
+    // Scale and position, pivot, angle, then restored at the next preparation.
+    document::RestorePlacement(*raster, p);
+}
+
+EditResult EditingSession::DefaultPosition()
+{
+    if (!document_)
+        return {};
+    if (selected_) {
+        // The raster Default Position moves is the one named by the selection.
+        render::PlacedRaster *raster = HasRasterSelected() ? RasterOf(selection_) : selected_;
+        history_.Record(EditHistory::TargetOf(*document_, raster), raster->GetPlacement());
+    }
+    PlaceAtDefault();
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::ScaleSelection(float horizontalPercent, float verticalPercent)
+{
+    if (!document_ || !selected_)
+        return {};
+    const render::Placement before = selected_->GetPlacement();
+    history_.Record(EditHistory::TargetOf(*document_, selected_), before, UndoKind::PositionScale);
+    selected_->SetScaleAndPosition(before.x, before.y, horizontalPercent * 0.01f, verticalPercent * 0.01f);
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::RotateSelection(float angle)
+{
+    if (!document_ || !selected_)
+        return {};
+    history_.Record(EditHistory::TargetOf(*document_, selected_), selected_->GetPlacement(),
+                    UndoKind::Rotation);
+    selected_->SetAngle(angle);
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::UndoOrRedo()
+{
+    if (!document_)
+        return {};
+    history_.Apply(*document_);
+    return {.modified = true, .recompose = true};
+}
+
+ImportOutcome EditingSession::ImportPicture(const QString &path)
+{
+    if (!document_ || !QFileInfo(path).isFile())
+        return ImportOutcome::Missing;
+    render::PlacedRaster &picture = document_->picture;
+    picture.LoadPicture(path);
+    if (picture.hasContent == 0) {
+        // Nothing decoded: no picture on screen, none saved, nothing selected.
+        document_->ClearPictureBytes();
+        Select(SelectionKind::None);
+        return ImportOutcome::NotAPicture;
+    }
+    Select(SelectionKind::Picture);
+    PlaceAtDefault();
+    document_->ImportPictureBytes(path);
+    history_.Disable();
+    return ImportOutcome::Imported;
+}
+
+void EditingSession::ApplyTextTag(const render::TextTag &tag)
+{
+    if (!document_)
+        return;
+    document_->textTag = tag;
+    render::PlacedRaster &raster = document_->textRaster;
+    raster.fillColour = kTextFillColour;
+    raster.rotationDirty = 1;
+    raster.RenderTextTag(document_->textTag);
+    textShown_ = tag.shown != 0;
+    document_->hasTextTag = textShown_ ? 1 : 0;
+    if (textShown_)
+        Select(SelectionKind::Text);
+    PlaceAtDefault();
+}
+
+void EditingSession::ApplyTextTag(bool shown, const QString &text, uint32_t colour,
+                                  const render::LogFont &font)
+{
+    if (!document_)
+        return;
+    render::TextTag &tag = document_->textTag;
+    tag.shown = shown ? 1 : 0;
+    tag.text = text.left(render::TextTag::kMaxLength);
+    tag.colour = colour;
+    tag.font = font;
+    ApplyTextTag(tag);
+}
+
+bool EditingSession::StartDesign(const dialogs::WizardResult &result)
+{
+    if (!document_)
+        return true;
+    ChooseCaseAndPaper(result.caseIndex, result.paperIndex);
+    ApplyCaseAndPaper(result.caseIndex, result.paperIndex);
+    bool pictureFound = true;
+    // A path of two characters or fewer means no picture.
+    if (result.picturePath.size() > 2)
+        pictureFound = ImportPicture(result.picturePath) != ImportOutcome::Missing;
+    else
+        document_->picture.Clear();
+    ApplyTextTag(result.textTagShown, result.text, result.textColour, result.font);
+
+    document_->backgroundColour = kBackgroundColour;
+    document_->picture.fillColour = kBackgroundColour;
+    document_->picture.rotationDirty = 1;
+    UpdatePivots();
+    Select(SelectionKind::None);
+    return pictureFound;
+}
+
+bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
+{
+    // Without a case model in the catalogue there is no outline to apply.
+    if (!document_ || !catalogue_ ||
+        !document::ClampToCatalogue(*catalogue_, caseIndex, paperIndex).HasCase())
+        return false;
+    document::ApplyCaseAndPaper(*document_, *catalogue_, caseIndex, paperIndex);
+    caseApplied_ = true;
+    return true;
+}
+
+EditResult EditingSession::SetBackgroundColour(uint32_t colour)
+{
+    if (!document_)
+        return {};
+    document_->backgroundColour = colour;
+    // The corners of the rotated picture take the new colour.
+    document_->picture.fillColour = colour;
+    document_->picture.rotationDirty = 1;
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::CloseDesign()
+{
+    if (!document_)
+        return {};
+    document_->ClearPictureBytes();
+    document_->picture.Clear();
+    document_->outline.ClearPoints();
+    caseApplied_ = false;
+    Select(SelectionKind::None);
+    // Composed again so the cleared picture and outline leave the screen too.
+    return {.recompose = true};
+}
+
+void EditingSession::Forget()
+{
+    Select(SelectionKind::None);
+    drag_ = DragState();
+    history_.Clear();
+    textShown_ = false;
+    caseApplied_ = false;
+}
+
+} // namespace vormica::view
