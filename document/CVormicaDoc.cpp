@@ -295,4 +295,28 @@ void CVormicaDoc::ClearPictureBytes()
     hasPictureBytes = false;
 }
 
+bool CVormicaDoc::ImportPicture(const QString &path, QString *problem)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxPictureBytes, bytes)) {
+        if (problem)
+            *problem = PictureProblemText(render::PictureDecoder::Status::Unreadable);
+        return false;
+    }
+    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    QString why;
+    const QImage decoded = DecodePictureWithinBudget(*this, bytes, status, why);
+    if (decoded.isNull()) {
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    picture.LoadDecodedPicture(decoded);
+    pictureBytes = std::move(bytes);
+    hasPictureBytes = true;
+    pictureStatus = status;
+    pictureProblem.clear();
+    return true;
+}
+
 } // namespace vormica::document

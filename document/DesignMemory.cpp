@@ -26,32 +26,43 @@ int64_t PreparedDesignBytes(const SkinDesign &design)
     return design.pictureBytes.size() + PictureBytes(design.picture) + TextBytes(design.textRaster);
 }
 
+QImage DecodePictureWithinBudget(const SkinDesign &design, const QByteArray &bytes,
+                                 render::PictureDecoder::Status &status, QString &problem)
+{
+    using Status = render::PictureDecoder::Status;
+    status = Status::Ok;
+    const QSize declared = render::PictureDecoder::DeclaredSize(bytes, &status);
+    int64_t needed = 0;
+    if (status == Status::Ok) {
+        needed = bytes.size() + TextBytes(design.textRaster) +
+                 render::PreparedRasterBytes(declared.width(), declared.height());
+        if (needed > render::kDesignMemoryBudget)
+            status = Status::OverBudget;
+    }
+    QImage picture;
+    if (status == Status::Ok) {
+        picture = render::PictureDecoder::Decode(bytes, &status);
+        if (status == Status::Ok && picture.isNull())
+            status = Status::DecodeFailed;
+    }
+    problem = PictureProblemText(status, declared, needed);
+    return status == Status::Ok ? picture : QImage();
+}
+
 bool DecodeDesignPicture(SkinDesign &design)
 {
     using Status = render::PictureDecoder::Status;
     design.picture.Clear();
     design.pictureStatus = Status::Ok;
     design.pictureProblem.clear();
-    if (design.hasPictureBytes == 0)
+    if (!design.hasPictureBytes)
         return true;
-
-    Status status = Status::Ok;
-    const QSize declared = render::PictureDecoder::DeclaredSize(design.pictureBytes, &status);
-    int64_t needed = 0;
-    if (status == Status::Ok) {
-        needed =
-            PreparedDesignBytes(design) + render::PreparedRasterBytes(declared.width(), declared.height());
-        if (needed > render::kDesignMemoryBudget)
-            status = Status::OverBudget;
-    }
-    if (status == Status::Ok) {
-        design.picture.LoadPictureFromBytes(design.pictureBytes, &status);
-        if (status == Status::Ok && !design.picture.hasContent)
-            status = Status::DecodeFailed;
-    }
-    design.pictureStatus = status;
-    design.pictureProblem = PictureProblemText(status, declared, needed);
-    return status == Status::Ok;
+    const QImage picture =
+        DecodePictureWithinBudget(design, design.pictureBytes, design.pictureStatus, design.pictureProblem);
+    if (picture.isNull())
+        return false;
+    design.picture.LoadDecodedPicture(picture);
+    return true;
 }
 
 QString PictureProblemText(render::PictureDecoder::Status status, QSize declared, int64_t neededBytes)

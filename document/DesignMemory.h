@@ -24,6 +24,13 @@ int64_t PreparedDesignBytes(const SkinDesign &design);
 // (or there are no picture bytes).
 bool DecodeDesignPicture(SkinDesign &design);
 
+// Decodes `bytes` as a picture to replace the design's, when it, its bytes
+// and the design's text stay within render::kDesignMemoryBudget; the design
+// itself is not changed. A null image on failure, with `status` and
+// `problem` saying why.
+QImage DecodePictureWithinBudget(const SkinDesign &design, const QByteArray &bytes,
+                                 render::PictureDecoder::Status &status, QString &problem);
+
 // One sentence for the user on why a picture cannot be shown; empty for Ok.
 // `declared` is the size the picture's header gives, when it was read, and
 // `neededBytes` what the design would have taken with it.

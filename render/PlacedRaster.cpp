@@ -142,6 +142,12 @@ int PlacedRaster::LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::
     return TakePicture(PictureDecoder::Decode(bytes, status));
 }
 
+int PlacedRaster::LoadDecodedPicture(const QImage &picture)
+{
+    Clear();
+    return TakePicture(picture);
+}
+
 int PlacedRaster::TakePicture(const QImage &picture)
 {
     if (picture.isNull())

@@ -69,6 +69,8 @@ public:
     int LoadPicture(const QString &path);
     // As LoadPicture; `status` (when given) says why the bytes did not decode.
     int LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::Status *status = nullptr);
+    // As LoadPicture, from a picture already decoded (PictureDecoder).
+    int LoadDecodedPicture(const QImage &picture);
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
     void RenderTextTag(TextTag &textTag);

@@ -451,17 +451,12 @@ ImportOutcome EditingSession::ImportPicture(const QString &path)
 {
     if (!document_ || !QFileInfo(path).isFile())
         return ImportOutcome::Missing;
-    render::PlacedRaster &picture = document_->picture;
-    picture.LoadPicture(path);
-    if (picture.hasContent == 0) {
-        // Nothing decoded: no picture on screen, none saved, nothing selected.
-        document_->ClearPictureBytes();
-        Select(SelectionKind::None);
+    // Nothing decoded (or over the memory budget): the design keeps the
+    // picture it has.
+    if (!document_->ImportPicture(path))
         return ImportOutcome::NotAPicture;
-    }
     Select(SelectionKind::Picture);
     PlaceAtDefault();
-    document_->ImportPictureBytes(path);
     history_.Disable();
     return ImportOutcome::Imported;
 }
@@ -502,11 +497,12 @@ bool EditingSession::StartDesign(const dialogs::WizardResult &result)
     ChooseCaseAndPaper(result.caseIndex, result.paperIndex);
     ApplyCaseAndPaper(result.caseIndex, result.paperIndex);
     bool pictureFound = true;
+    // A new design: a picture that does not decode leaves it without one.
+    document_->picture.Clear();
+    document_->ClearPictureBytes();
     // A path of two characters or fewer means no picture.
     if (result.picturePath.size() > 2)
         pictureFound = ImportPicture(result.picturePath) != ImportOutcome::Missing;
-    else
-        document_->picture.Clear();
     ApplyTextTag(result.textTagShown, result.text, result.textColour, result.font);
 
     document_->backgroundColour = kBackgroundColour;

@@ -551,10 +551,10 @@ private slots:
             QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
             QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
         } else {
-            // Nothing decoded: nothing shown, nothing saved, nothing selected.
-            QVERIFY(!f.doc.picture.hasContent);
-            QVERIFY(!f.doc.hasPictureBytes && f.doc.pictureBytes.isEmpty());
-            QVERIFY(!f.view->Session().Selected());
+            // Nothing decoded: the design keeps the picture it had, shown and saved.
+            QVERIFY(f.doc.picture.hasContent);
+            QVERIFY(f.doc.hasPictureBytes);
+            QCOMPARE(f.doc.pictureBytes, oldBytes);
         }
     }
 
