@@ -9,23 +9,12 @@
 
 #include <cstdio>
 
-namespace {
-
-QStringList Arguments(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     using vormica::base::CommandLine;
     // Parsed before any Qt application exists, so --help works without a display.
-    const CommandLine commandLine = vormica::base::ParseCommandLine(Arguments(argc, argv));
+    const CommandLine commandLine =
+        vormica::base::ParseCommandLine(vormica::base::ArgumentsFromArgv(argc, argv));
     if (commandLine.EndsAtOnce()) {
         std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
         return commandLine.ExitCode();

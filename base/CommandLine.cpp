@@ -1,5 +1,7 @@
 #include "base/CommandLine.h"
 
+#include "base/NativePath.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -87,11 +89,21 @@ CommandLine Failure(const QString &program, const QString &message)
 {
     CommandLine result;
     result.action = CommandLine::Action::Error;
-    result.text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, message);
+    // Arguments quoted in the message may hold bytes kept from a file name.
+    result.text =
+        DisplayPath(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, message));
     return result;
 }
 
 } // namespace
+
+QStringList ArgumentsFromArgv(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << PathFromNative(QByteArray(argv[i]));
+    return arguments;
+}
 
 QString CommandLineHelp(const QString &programName)
 {

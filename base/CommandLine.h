@@ -59,6 +59,10 @@ struct CommandLine {
 // so the raw argv can be parsed before the Qt application object exists.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
+// The program's arguments as ParseCommandLine takes them, each file name kept
+// byte for byte whatever the locale (NativePath.h).
+QStringList ArgumentsFromArgv(int argc, const char *const *argv);
+
 // The --help text for the given program name.
 QString CommandLineHelp(const QString &programName);
 

@@ -1,10 +1,47 @@
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/UserCatalogue.h"
+#include "render/PixelRounding.h"
 
 #include <QFileInfo>
 
 namespace vormica::catalogue {
+
+namespace {
+// Why a paper's skin raster is too large to make, as the skin raster's size
+// is taken from it (each side truncated); empty when it is not.
+QString OversizedPaper(const PaperSize &paper)
+{
+    const int64_t w = render::TruncateToInt(paper.width);
+    const int64_t h = render::TruncateToInt(paper.length);
+    if (w <= 0 || h <= 0)
+        return {};
+    if (w <= Catalogue::kMaxPaperSide && h <= Catalogue::kMaxPaperSide && w * h <= Catalogue::kMaxPaperPixels)
+        return {};
+    return QStringLiteral("%1 × %2 pixels, more than %3 megapixels or %4 pixels a side")
+        .arg(w)
+        .arg(h)
+        .arg(Catalogue::kMaxPaperPixels / 1'000'000)
+        .arg(Catalogue::kMaxPaperSide);
+}
+
+// Why one of `cases`' papers makes too large a skin raster; empty when none does.
+template <typename CaseList> QString FirstOversizedPaper(const CaseList &cases)
+{
+    for (int c = 0; c < cases.Count(); ++c) {
+        const CaseModel *model = cases.At(c);
+        for (int l = 0; l < model->paperLists.Count(); ++l) {
+            const PaperList *papers = model->paperLists.At(l);
+            for (int p = 0; p < papers->papers.Count(); ++p) {
+                const QString oversized = OversizedPaper(*papers->papers.At(p));
+                if (!oversized.isEmpty())
+                    return QStringLiteral("Paper %1 of case model %2 is %3.").arg(p + 1).arg(c + 1).arg(oversized);
+            }
+        }
+    }
+    return {};
+}
+} // namespace
 
 bool Catalogue::Load(const QString &path)
 {
@@ -25,6 +62,11 @@ bool Catalogue::Load(const QString &path)
         cases.Resize(0);
         document.errorReason =
             QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        return false;
+    }
+    if (const QString oversized = FirstOversizedPaper(cases); !oversized.isEmpty()) {
+        cases.Resize(0);
+        document.errorReason = oversized;
         return false;
     }
     return true;
@@ -59,6 +101,11 @@ bool Catalogue::LoadUserModels(const QString &path)
         userCases.Resize(0);
         userDocument.errorReason =
             QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        return false;
+    }
+    if (const QString oversized = FirstOversizedPaper(userCases); !oversized.isEmpty()) {
+        userCases.Resize(0);
+        userDocument.errorReason = oversized;
         return false;
     }
     return true;

@@ -30,12 +30,17 @@ public:
     static constexpr int kOutlineTransformation = 0;
     static constexpr int kPictureTransformation = 1;
     static constexpr int kTextTransformation = 2;
+    // A paper's skin raster is made whole for printing: a catalogue with a
+    // larger paper is refused when it is read.
+    static constexpr int64_t kMaxPaperPixels = 100'000'000;
+    static constexpr int kMaxPaperSide = 65000;
 
     Catalogue() = default;
     Catalogue(const Catalogue &) = delete;
     Catalogue &operator=(const Catalogue &) = delete;
 
-    // True when the file was parsed and its "brevantskins" root found; on
+    // True when the file was parsed, its "brevantskins" root found and every
+    // paper's skin raster is within kMaxPaperPixels and kMaxPaperSide; on
     // failure Document() holds the error record and the catalogue has no cases.
     bool Load(const QString &path);
     // Adds the user's own case models after those of the loaded catalogue,

@@ -37,6 +37,8 @@ QString MissingPictureReason(const document::SkinDesign &design)
 {
     if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
         return {};
+    if (!design.pictureProblem.isEmpty())
+        return design.pictureProblem;
     return QString::fromLatin1(kUndecodedPicture);
 }
 

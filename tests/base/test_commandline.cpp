@@ -1,4 +1,5 @@
 #include "base/CommandLine.h"
+#include "base/NativePath.h"
 
 #include <QSizeF>
 #include <QTest>
@@ -205,6 +206,41 @@ private slots:
             QVERIFY(result.text.isEmpty());
             break;
         }
+    }
+
+    // File names are bytes: every argument turns back into the bytes it came
+    // as, UTF-8 or not, and shows readably.
+    void argumentsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ascii") << QByteArray("design.vormica") << QStringLiteral("design.vormica");
+        QTest::newRow("utf-8") << QByteArray("d\xc3\xa9sign") << QStringLiteral("d\u00e9sign");
+        QTest::newRow("latin-1") << QByteArray("d\xe9sign") << QStringLiteral("d\uFFFDsign");
+        QTest::newRow("cut utf-8 sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a\uFFFD\uFFFD");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xb2\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("four-byte utf-8")
+            << QByteArray("\xf0\x9f\x98\x80") << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("every high byte")
+            << QByteArray("\x80\xbf\xfe\xff") << QString(4, QChar::ReplacementCharacter);
+    }
+    void argumentsKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QByteArray option("--print");
+        const char *argv[] = {"vormica", option.constData(), bytes.constData()};
+        const CommandLine line = ParseCommandLine(ArgumentsFromArgv(3, argv));
+        QCOMPARE(line.action, Action::Print);
+        QCOMPARE(NativeFromPath(line.designFile), bytes);
+        QCOMPARE(DisplayPath(line.designFile), shown);
+        QCOMPARE(QtCanName(line.designFile), QString::fromUtf8(bytes).toUtf8() == bytes);
+        // A message that quotes it shows it readably.
+        const char *twice[] = {"vormica", bytes.constData(), bytes.constData()};
+        const CommandLine error = ParseCommandLine(ArgumentsFromArgv(3, twice));
+        QVERIFY(error.text.contains(shown));
     }
 
     void skipUnreadablePicture_data()

@@ -505,6 +505,8 @@ void TestExport::undecodablePicture()
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.errors.contains(designPath + QStringLiteral(": The picture")),
              qPrintable(refused.errors));
+    // The reason the design gave when it was read.
+    QVERIFY2(refused.errors.contains(QStringLiteral("is not a BMP, JPEG, PNG")), qPrintable(refused.errors));
     QVERIFY2(refused.errors.contains(QStringLiteral("--skip-unreadable-picture")),
              qPrintable(refused.errors));
     QVERIFY(!QFile::exists(out));
