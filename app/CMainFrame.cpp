@@ -33,7 +33,7 @@ const std::vector<MenuDef> &MenuBarLayout()
           cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
         {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
         {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
-        {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale}},
+        {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
         {base::str::kMenuHelp, {cmd::kAbout, cmd::kHelpContents}},
     };
     return layout;

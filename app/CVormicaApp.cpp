@@ -9,6 +9,7 @@
 #include "base/StringIds.h"
 #include "base/UserSettings.h"
 #include "catalogue/CatalogueLocator.h"
+#include "catalogue/UserCatalogue.h"
 #include "dialogs/CModalDialogs.h"
 #include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
@@ -63,7 +64,8 @@ bool CVormicaApp::CreateWindows()
     doc_->SetSaveChangesSeam(docManager_.get());
 
     // The view reads the catalogue when it is made.
-    view_ = new view::CVormicaView(catalogue::FindCatalogueFile());
+    view_ = new view::CVormicaView(catalogue::FindCatalogueFile(), nullptr,
+                                   catalogue::UserCatalogue::DefaultPath());
     view::ViewServices services;
     services.dialogs = dialogs_;
     services.printers = printers_;
@@ -106,6 +108,10 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
         frame_->repaint();
         frame_->activateWindow();
         view_->setFocus();
+        // Refused own models are said once; the catalogue's models work on.
+        if (!view_->UserModelsProblem().isEmpty())
+            dialogs_->ShowMessage(view_->UserModelsProblem(), QString(), dialogs::MessageButtons::Ok,
+                                  dialogs::MessageIcon::Warning);
     }
     return true;
 }

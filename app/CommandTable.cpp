@@ -125,6 +125,7 @@ constexpr CommandEntry kCommands[] = {
      WhenView<RasterSelectedAndCatalogue>},
     {cmd::kRotate, str::kItemRotate, OnView<&CVormicaView::OnRotate>, WhenView<RasterSelected>},
     {cmd::kScale, str::kItemScale, OnView<&CVormicaView::OnScale>, WhenView<RasterSelected>},
+    {cmd::kCaseModels, str::kItemCaseModels, OnView<&CVormicaView::OnCaseModels>, WhenView<HaveCatalogue>},
     // Help
     {cmd::kAbout, str::kItemAbout, OnFrame<&CMainFrame::OnAppAbout>, nullptr, "about"},
     {cmd::kHelpContents, str::kItemHelpContents, OnHelpContents},

@@ -1,6 +1,7 @@
 #include "app/CVormicaApp.h"
 #include "base/CommandLine.h"
 #include "base/RuntimeFolder.h"
+#include "output/CaseModelCommand.h"
 #include "output/OutputCommand.h"
 
 #include <QApplication>
@@ -8,23 +9,12 @@
 
 #include <cstdio>
 
-namespace {
-
-QStringList Arguments(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     using vormica::base::CommandLine;
     // Parsed before any Qt application exists, so --help works without a display.
-    const CommandLine commandLine = vormica::base::ParseCommandLine(Arguments(argc, argv));
+    const CommandLine commandLine =
+        vormica::base::ParseCommandLine(vormica::base::ArgumentsFromArgv(argc, argv));
     if (commandLine.EndsAtOnce()) {
         std::fputs(qPrintable(commandLine.text), commandLine.ExitCode() == 0 ? stdout : stderr);
         return commandLine.ExitCode();
@@ -35,6 +25,9 @@ int main(int argc, char *argv[])
         commandLine.action == CommandLine::Action::Print ||
         commandLine.action == CommandLine::Action::PrintTo)
         return vormica::output::RunOutputCommand(argc, argv, commandLine);
+    if (commandLine.action == CommandLine::Action::AddCaseModel ||
+        commandLine.action == CommandLine::Action::ListCaseModels)
+        return vormica::output::RunCaseModelCommand(argc, argv, commandLine);
 
     QApplication application(argc, argv);
     vormica::app::CVormicaApp app;

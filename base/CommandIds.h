@@ -41,6 +41,7 @@ inline constexpr int kDefaultPosition = 32779;
 inline constexpr int kDefaultPositionAlt = 32786; // second id, same handler
 inline constexpr int kRotate = 32780;
 inline constexpr int kScale = 32781;
+inline constexpr int kCaseModels = 33000; // the user's own case models
 
 // Help
 inline constexpr int kAbout = 57664;

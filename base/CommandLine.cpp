@@ -1,6 +1,12 @@
 #include "base/CommandLine.h"
 
+#include "base/NativePath.h"
+
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace vormica::base {
 
@@ -10,6 +16,8 @@ struct OptionRule {
     const char *name;
     CommandLine::Action action;
     QStringList valueNames;
+    // Set for the options that only qualify another: the action they belong to.
+    std::optional<CommandLine::Action> qualifies = std::nullopt;
 };
 
 constexpr char kSkipUnreadablePicture[] = "--skip-unreadable-picture";
@@ -20,6 +28,20 @@ const QList<OptionRule> &Options()
         {"--print", CommandLine::Action::Print, {QStringLiteral("DESIGN")}},
         {"--print-to", CommandLine::Action::PrintTo, {QStringLiteral("PRINTER"), QStringLiteral("DESIGN")}},
         {"--export", CommandLine::Action::Export, {QStringLiteral("OUTPUT"), QStringLiteral("DESIGN")}},
+        {"--add-case-model", CommandLine::Action::AddCaseModel, {QStringLiteral("NAME")}},
+        {"--list-case-models", CommandLine::Action::ListCaseModels, {}},
+        {"--size",
+         CommandLine::Action::AddCaseModel,
+         {QStringLiteral("WIDTHxHEIGHT")},
+         CommandLine::Action::AddCaseModel},
+        {"--corner-radius",
+         CommandLine::Action::AddCaseModel,
+         {QStringLiteral("MM")},
+         CommandLine::Action::AddCaseModel},
+        {"--outline",
+         CommandLine::Action::AddCaseModel,
+         {QStringLiteral("FILE.svg")},
+         CommandLine::Action::AddCaseModel},
     };
     return options;
 }
@@ -53,15 +75,35 @@ int QtOptionLength(const QString &arg)
     return kQtFlags.contains(name) ? 1 : 0;
 }
 
+// A length in millimetres as written on a command line: digits with "." as
+// the decimal point, whatever the locale.
+std::optional<double> ParseMillimetres(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return QLocale::c().toDouble(text.trimmed());
+}
+
 CommandLine Failure(const QString &program, const QString &message)
 {
     CommandLine result;
     result.action = CommandLine::Action::Error;
-    result.text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, message);
+    // Arguments quoted in the message may hold bytes kept from a file name.
+    result.text =
+        DisplayPath(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, message));
     return result;
 }
 
 } // namespace
+
+QStringList ArgumentsFromArgv(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << PathFromNative(QByteArray(argv[i]));
+    return arguments;
+}
 
 QString CommandLineHelp(const QString &programName)
 {
@@ -69,6 +111,9 @@ QString CommandLineHelp(const QString &programName)
                           "  or:  %1 --print DESIGN\n"
                           "  or:  %1 --print-to PRINTER DESIGN\n"
                           "  or:  %1 --export OUTPUT DESIGN\n"
+                          "  or:  %1 --add-case-model NAME --size WIDTHxHEIGHT [--corner-radius MM]\n"
+                          "                 [--outline FILE.svg]\n"
+                          "  or:  %1 --list-case-models\n"
                           "Design printable skins for device cases.\n"
                           "\n"
                           "With no DESIGN, start with a new design.\n"
@@ -78,6 +123,11 @@ QString CommandLineHelp(const QString &programName)
                           "  --export OUTPUT DESIGN     write the skin of DESIGN as a picture to OUTPUT\n"
                           "  --skip-unreadable-picture  with the three above: leave out a picture that\n"
                           "                             cannot be decoded instead of failing\n"
+                          "  --add-case-model NAME      add a case model of your own, print its index\n"
+                          "    --size WIDTHxHEIGHT      its real size in millimetres, e.g. 150x72\n"
+                          "    --corner-radius MM       the rounding of its corners (default 0)\n"
+                          "    --outline FILE.svg       its outline, drawn in FILE.svg, at that width\n"
+                          "  --list-case-models         print index, name and size of every case model\n"
                           "  -h, --help                 show this help and exit\n"
                           "      --version              show the version and exit\n")
         .arg(programName);
@@ -89,7 +139,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         arguments.isEmpty() ? QStringLiteral("vormica") : QFileInfo(arguments.first()).fileName();
 
     CommandLine result;
-    QString actionOption; // the option that set the action, for messages
+    QString actionOption;  // the option that set the action, for messages
+    QStringList qualified; // the qualifying options given
     QStringList positional;
     bool optionsEnded = false;
 
@@ -137,9 +188,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
         if (!rule)
             return Failure(program, QStringLiteral("unrecognized option '%1'").arg(name));
-        if (!actionOption.isEmpty())
+        if (rule->qualifies) {
+            if (qualified.contains(name))
+                return Failure(program, QStringLiteral("option '%1' given twice").arg(name));
+            qualified.append(name);
+        } else if (!actionOption.isEmpty()) {
             return Failure(program,
                            QStringLiteral("'%1' cannot be combined with '%2'").arg(name, actionOption));
+        }
 
         QStringList values;
         if (equals >= 0)
@@ -156,6 +212,31 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                QStringLiteral("option '%1': %2 is empty").arg(name, rule->valueNames[v]));
         }
 
+        if (rule->qualifies) {
+            if (name == u"--size") {
+                static const QRegularExpression size(QStringLiteral("^([^xX×]+)[xX×]([^xX×]+)$"));
+                const QRegularExpressionMatch m = size.match(values[0]);
+                const std::optional<double> w = m.hasMatch() ? ParseMillimetres(m.captured(1)) : std::nullopt;
+                const std::optional<double> h = m.hasMatch() ? ParseMillimetres(m.captured(2)) : std::nullopt;
+                if (!w || !h)
+                    return Failure(program,
+                                   QStringLiteral("option '--size': '%1' is not WIDTHxHEIGHT in millimetres")
+                                       .arg(values[0]));
+                result.caseWidthMm = *w;
+                result.caseHeightMm = *h;
+            } else if (name == u"--corner-radius") {
+                const std::optional<double> r = ParseMillimetres(values[0]);
+                if (!r)
+                    return Failure(
+                        program,
+                        QStringLiteral("option '--corner-radius': '%1' is not a number of millimetres")
+                            .arg(values[0]));
+                result.cornerRadiusMm = *r;
+            } else {
+                result.outlineFile = values[0];
+            }
+            continue;
+        }
         actionOption = name;
         result.action = rule->action;
         switch (rule->action) {
@@ -170,10 +251,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.outputFile = values[0];
             result.designFile = values[1];
             break;
+        case CommandLine::Action::AddCaseModel:
+            result.caseModelName = values[0];
+            break;
         default:
             break;
         }
     }
+
+    if (!qualified.isEmpty() && result.action != CommandLine::Action::AddCaseModel)
+        return Failure(program,
+                       QStringLiteral("option '%1' needs '--add-case-model'").arg(qualified.first()));
+    if (result.action == CommandLine::Action::AddCaseModel && !qualified.contains(QStringLiteral("--size")))
+        return Failure(program, QStringLiteral("option '--add-case-model' needs '--size WIDTHxHEIGHT'"));
 
     if (!positional.isEmpty()) {
         if (!actionOption.isEmpty())
@@ -188,7 +278,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Failure(program, QStringLiteral("the design file name is empty"));
         result.designFile = positional.first();
     }
-    if (result.skipUnreadablePicture && actionOption.isEmpty())
+    if (result.skipUnreadablePicture &&
+        (actionOption.isEmpty() || result.action == CommandLine::Action::AddCaseModel ||
+         result.action == CommandLine::Action::ListCaseModels))
         return Failure(program, QStringLiteral("'%1' goes with --print, --print-to or --export")
                                     .arg(QLatin1String(kSkipUnreadablePicture)));
     return result;

@@ -1,8 +1,49 @@
 #include "catalogue/Catalogue.h"
 
+#include "catalogue/UserCatalogue.h"
+#include "render/PixelRounding.h"
+
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace vormica::catalogue {
+
+namespace {
+// Why a paper's skin raster is too large to make, as the skin raster's size
+// is taken from it (each side truncated); empty when it is not.
+QString OversizedPaper(const PaperSize &paper)
+{
+    const int64_t w = render::TruncateToInt(paper.width);
+    const int64_t h = render::TruncateToInt(paper.length);
+    if (w <= 0 || h <= 0)
+        return {};
+    if (w <= Catalogue::kMaxPaperSide && h <= Catalogue::kMaxPaperSide && w * h <= Catalogue::kMaxPaperPixels)
+        return {};
+    return QStringLiteral("%1 × %2 pixels, more than %3 megapixels or %4 pixels a side")
+        .arg(w)
+        .arg(h)
+        .arg(Catalogue::kMaxPaperPixels / 1'000'000)
+        .arg(Catalogue::kMaxPaperSide);
+}
+
+// Why one of `cases`' papers makes too large a skin raster; empty when none does.
+template <typename CaseList> QString FirstOversizedPaper(const CaseList &cases)
+{
+    for (int c = 0; c < cases.Count(); ++c) {
+        const CaseModel *model = cases.At(c);
+        for (int l = 0; l < model->paperLists.Count(); ++l) {
+            const PaperList *papers = model->paperLists.At(l);
+            for (int p = 0; p < papers->papers.Count(); ++p) {
+                const QString oversized = OversizedPaper(*papers->papers.At(p));
+                if (!oversized.isEmpty())
+                    return QStringLiteral("Paper %1 of case model %2 is %3.").arg(p + 1).arg(c + 1).arg(oversized);
+            }
+        }
+    }
+    return {};
+}
+} // namespace
 
 bool Catalogue::Load(const QString &path)
 {
@@ -25,39 +66,91 @@ bool Catalogue::Load(const QString &path)
             QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
         return false;
     }
+    if (const QString oversized = FirstOversizedPaper(cases); !oversized.isEmpty()) {
+        cases.Resize(0);
+        document.errorReason = oversized;
+        return false;
+    }
+    return true;
+}
+
+bool Catalogue::LoadUserModels(const QString &path)
+{
+    userCases.Resize(0);
+    if (cases.Count() == 0) {
+        userDocument.errorReason = QStringLiteral("The catalogue itself is not loaded.");
+        return false;
+    }
+    if (!QFileInfo::exists(path))
+        return true;
+    // The measurements must make cases too, as the editor would save them.
+    UserCatalogue measured;
+    if (!measured.Load(path)) {
+        userDocument.errorReason = measured.errorReason;
+        return false;
+    }
+    if (!userDocument.Create() || !userDocument.Load(path))
+        return false;
+    const QDomElement root = userDocument.FindFirstElement(QStringLiteral("brevantskins"));
+    if (root.isNull()) {
+        userDocument.errorReason = QStringLiteral("The file has no \"brevantskins\" element.");
+        return false;
+    }
+    ReadBudget budget;
+    userCases.ReadFrom(userDocument, root, budget);
+    userDocument.Reset();
+    if (budget.exhausted) {
+        userCases.Resize(0);
+        userDocument.errorReason =
+            QStringLiteral("The catalogue holds more than %1 entries.").arg(ReadBudget::kDefaultItems);
+        return false;
+    }
+    if (const QString oversized = FirstOversizedPaper(userCases); !oversized.isEmpty()) {
+        userCases.Resize(0);
+        userDocument.errorReason = oversized;
+        return false;
+    }
     return true;
 }
 
 void Catalogue::Release()
 {
     document.Reset();
+    userDocument.Reset();
 }
 
 int Catalogue::CaseCount() const
 {
-    return cases.Count();
+    return cases.Count() + userCases.Count();
+}
+
+const CaseModel *Catalogue::Case(int caseIndex) const
+{
+    if (caseIndex < cases.Count())
+        return cases.At(caseIndex);
+    return userCases.At(caseIndex - cases.Count());
 }
 
 bool Catalogue::HasCase(int caseIndex) const
 {
-    return cases.At(caseIndex) != nullptr;
+    return Case(caseIndex) != nullptr;
 }
 
 const PaperList *Catalogue::FirstPaperList(int caseIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? model->paperLists.At(0) : nullptr;
 }
 
 const Workspace *Catalogue::WorkspaceAt(int caseIndex, int workspaceIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? model->workspaces.At(workspaceIndex) : nullptr;
 }
 
 const Polygon *Catalogue::FirstPolygon(int caseIndex) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     const PolygonList *polygons = model ? model->polygonLists.At(0) : nullptr;
     return polygons ? polygons->polygons.At(0) : nullptr;
 }
@@ -87,7 +180,7 @@ bool Catalogue::HasTransformation(int caseIndex, int workspaceIndex, int transfo
 
 QString Catalogue::CaseName(int caseIndex, int lcid) const
 {
-    const CaseModel *model = cases.At(caseIndex);
+    const CaseModel *model = Case(caseIndex);
     return model ? FindName(model->names, lcid) : QString();
 }
 

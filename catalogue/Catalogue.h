@@ -31,18 +31,32 @@ public:
     static constexpr int kOutlineTransformation = 0;
     static constexpr int kPictureTransformation = 1;
     static constexpr int kTextTransformation = 2;
+    // A paper's skin raster is made whole for printing: a catalogue with a
+    // larger paper is refused when it is read.
+    static constexpr int64_t kMaxPaperPixels = 100'000'000;
+    static constexpr int kMaxPaperSide = 65000;
 
     Catalogue() = default;
     Catalogue(const Catalogue &) = delete;
     Catalogue &operator=(const Catalogue &) = delete;
 
-    // True when the file was parsed and its "brevantskins" root found; on
+    // True when the file was parsed, its "brevantskins" root found and every
+    // paper's skin raster is within kMaxPaperPixels and kMaxPaperSide; on
     // failure Document() holds the error record and the catalogue has no cases.
     bool Load(const QString &path);
-    // Empties the parsed tree; the records stay until destruction.
+    // Adds the user's own case models after those of the loaded catalogue,
+    // read as hardened as the shipped file. Missing file: none, and true. A
+    // file that is refused leaves the catalogue as it was and false, with the
+    // reason in UserDocument().errorReason. Needs the shipped catalogue
+    // loaded first, so the user's models always follow its models.
+    bool LoadUserModels(const QString &path);
+    // Empties the parsed trees; the records stay until destruction.
     void Release();
 
     int CaseCount() const;
+    // The catalogue's own models come first; the user's follow.
+    int ShippedCaseCount() const { return cases.Count(); }
+    bool IsUserModel(int caseIndex) const { return caseIndex >= cases.Count() && HasCase(caseIndex); }
     bool HasCase(int caseIndex) const;
     // Papers of the case model's first paper list; 0 for a refused case.
     int PaperCount(int caseIndex) const;
@@ -69,18 +83,20 @@ public:
     std::vector<render::OutlinePoint> OutlinePoints(int caseIndex) const;
 
     // Record access, null where the Parts' lookups would read outside a list.
-    const CaseList &Cases() const { return cases; }
-    const CaseModel *Case(int caseIndex) const { return cases.At(caseIndex); }
+    const CaseModel *Case(int caseIndex) const;
     const PaperList *FirstPaperList(int caseIndex) const;
     const Workspace *WorkspaceAt(int caseIndex, int workspaceIndex) const;
     const Polygon *FirstPolygon(int caseIndex) const;
     const PaperSize *Paper(int caseIndex, int paperIndex) const;
 
     const XmlDocument &Document() const { return document; }
+    const XmlDocument &UserDocument() const { return userDocument; }
 
 private:
     XmlDocument document;
     CaseList cases;
+    XmlDocument userDocument;
+    CaseList userCases;
 };
 
 } // namespace vormica::catalogue

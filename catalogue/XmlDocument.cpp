@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -109,8 +110,9 @@ ScanResult ScanBeforeParsing(const QByteArray &bytes)
                         QStringLiteral("The file has more than %1 elements.").arg(XmlDocument::kMaxElements)};
             attributes += reader.attributes().size();
             if (attributes > XmlDocument::kMaxAttributes)
-                return {false, static_cast<int>(reader.lineNumber()),
-                        QStringLiteral("The file has more than %1 attributes.").arg(XmlDocument::kMaxAttributes)};
+                return {
+                    false, static_cast<int>(reader.lineNumber()),
+                    QStringLiteral("The file has more than %1 attributes.").arg(XmlDocument::kMaxAttributes)};
             totalDepth += depth;
             if (totalDepth > XmlDocument::kMaxTotalDepth)
                 return {false, static_cast<int>(reader.lineNumber()),
@@ -305,8 +307,8 @@ bool XmlDocument::Reset()
         if (dom.removeChild(child).isNull())
             return false;
     }
-    dom.appendChild(
-        dom.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    dom.appendChild(dom.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     return true;
 }
 

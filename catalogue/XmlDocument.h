@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QString>
+
 #include <optional>
 
 namespace vormica::catalogue {

@@ -3,6 +3,7 @@
 #include "catalogue/XmlDocument.h"
 
 #include <QDomNode>
+
 #include <memory>
 
 namespace vormica::catalogue {
@@ -58,8 +59,7 @@ void ReadList(const XmlDocument &doc, const QDomNode &parent, XmlListBase &list,
 
 // A list of records of type Item. Item provides kTag (the tag that names its
 // elements) and Read(doc, element, budget).
-template <typename Item>
-class XmlList : public XmlListBase {
+template <typename Item> class XmlList : public XmlListBase {
 public:
     static constexpr const char *kItemTag = Item::kTag;
 

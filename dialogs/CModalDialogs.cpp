@@ -2,6 +2,7 @@
 
 #include "base/LanguageSelection.h"
 #include "dialogs/CAddTextDlg.h"
+#include "dialogs/CCaseModelsDlg.h"
 #include "dialogs/CPageSetup.h"
 #include "dialogs/CRotateDlg.h"
 #include "dialogs/CScaleDlg.h"
@@ -55,6 +56,14 @@ std::optional<CaseAndPaper> CModalDialogs::RunPageSetup(const catalogue::Catalog
     return RunModal(dialog, showHelp_, [](CPageSetup &d) {
         return CaseAndPaper{d.CaseIndex(), d.PaperIndex()};
     });
+}
+
+bool CModalDialogs::RunCaseModels(const catalogue::Catalogue &catalogue, const QString &userModelsPath)
+{
+    CCaseModelsDlg dialog(catalogue, userModelsPath, parent_);
+    dialog.SetHelp(showHelp_);
+    dialog.exec();
+    return dialog.Changed();
 }
 
 std::optional<float> CModalDialogs::RunRotate(float angle)

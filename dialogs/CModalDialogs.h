@@ -22,6 +22,7 @@ public:
                                                  int32_t paperIndex) override;
     std::optional<CaseAndPaper> RunPageSetup(const catalogue::Catalogue &catalogue, int32_t caseIndex,
                                              int32_t paperIndex) override;
+    bool RunCaseModels(const catalogue::Catalogue &catalogue, const QString &userModelsPath) override;
     std::optional<float> RunRotate(float angle) override;
     std::optional<ScalePercent> RunScale(ScalePercent percent) override;
     std::optional<float> RunZoom(float zoomFactor) override;

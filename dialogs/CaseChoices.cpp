@@ -1,5 +1,7 @@
 #include "dialogs/CaseChoices.h"
 
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 
 namespace vormica::dialogs {
@@ -12,6 +14,9 @@ CaseChoices ListCaseChoices(const catalogue::Catalogue &catalogue, int lcid)
     for (int c = 0; c < caseCount; ++c) {
         CaseChoice choice;
         choice.name = catalogue.CaseName(c, lcid);
+        // The user's own models follow the catalogue's, marked as theirs.
+        if (catalogue.IsUserModel(c))
+            choice.name = base::LoadLocalizedString(base::str::kOwnModelName).arg(choice.name);
         const int paperCount = catalogue.PaperCount(c);
         for (int p = 0; p < paperCount; ++p)
             choice.papers.append(catalogue.PaperName(c, p, lcid));

@@ -12,7 +12,8 @@ class Catalogue;
 namespace vormica::dialogs {
 
 // What the case and paper lists offer: each case model's name and the names
-// of the papers of its first paper list, in catalogue order, in one language.
+// of the papers of its first paper list, in catalogue order, in one language;
+// the user's own models come last, marked as their own.
 struct CaseChoice {
     QString name;
     QStringList papers;

@@ -73,6 +73,15 @@ public:
     virtual std::optional<QString> ChooseSaveFile(const QString &startFolder, const QString &suggestedName,
                                                   const QString &filter) = 0;
 
+    // Image > Case Models...: the user's own models, kept in `userModelsPath`.
+    // True when they changed. Doubles that never open it keep this default.
+    virtual bool RunCaseModels(const catalogue::Catalogue &catalogue, const QString &userModelsPath)
+    {
+        Q_UNUSED(catalogue);
+        Q_UNUSED(userModelsPath);
+        return false;
+    }
+
     // A message box; an empty caption means the application's name.
     virtual MessageAnswer ShowMessage(const QString &text, const QString &caption, MessageButtons buttons,
                                       MessageIcon icon = MessageIcon::None) = 0;

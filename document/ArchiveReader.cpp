@@ -3,6 +3,7 @@
 #include "render/LogFont.h"
 #include "render/Placement.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -11,9 +12,6 @@
 namespace vormica::document {
 
 namespace {
-// Longest string the archive accepts: its lengths are signed 32-bit at heart.
-constexpr uint64_t kMaxStringLength = 0x7FFFFFFF;
-
 QString DecodeAnsi(QByteArrayView bytes, int codePage)
 {
     QStringDecoder decoder(QStringLiteral("windows-%1").arg(codePage).toLatin1().constData());
@@ -25,8 +23,28 @@ QString DecodeAnsi(QByteArrayView bytes, int codePage)
 }
 } // namespace
 
-ArchiveReader::ArchiveReader(QByteArrayView data, int ansiCodePage) : data_(data), ansiCodePage_(ansiCodePage)
+ArchiveReader::ArchiveReader(QByteArrayView data, int ansiCodePage)
+    : data_(data), size_(data.size()), ansiCodePage_(ansiCodePage)
 {
+}
+
+ArchiveReader::ArchiveReader(QIODevice &device, qint64 size, int ansiCodePage)
+    : device_(&device), size_(size < 0 ? 0 : size), ansiCodePage_(ansiCodePage)
+{
+}
+
+bool ArchiveReader::ReadFromDevice(char *to, qsizetype n)
+{
+    qsizetype done = 0;
+    while (done < n) {
+        const qint64 got = device_->read(to + done, n - done);
+        if (got <= 0) {
+            Fail(ArchiveError::Generic);
+            return false;
+        }
+        done += got;
+    }
+    return true;
 }
 
 void ArchiveReader::Fail(ArchiveError error)
@@ -43,7 +61,14 @@ bool ArchiveReader::Take(qsizetype n, const char *&at)
         Fail(ArchiveError::EndOfFile);
         return false;
     }
-    at = data_.data() + pos_;
+    if (device_) {
+        scratch_.resize(n);
+        if (!ReadFromDevice(scratch_.data(), n))
+            return false;
+        at = scratch_.constData();
+    } else {
+        at = data_.data() + pos_;
+    }
     pos_ += n;
     return true;
 }
@@ -107,6 +132,14 @@ bool ArchiveReader::ReadBytes(uint64_t count, QByteArray &out)
     if (count > static_cast<uint64_t>(Remaining())) {
         Fail(ArchiveError::EndOfFile);
         return false;
+    }
+    if (device_) {
+        QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
+        if (!ReadFromDevice(bytes.data(), bytes.size()))
+            return false;
+        pos_ += bytes.size();
+        out = std::move(bytes);
+        return true;
     }
     const char *at = nullptr;
     if (!Take(static_cast<qsizetype>(count), at))
@@ -182,7 +215,7 @@ bool ArchiveReader::ReadLengthFrom16(uint64_t &length)
     return true;
 }
 
-bool ArchiveReader::ReadString(QString &s)
+bool ArchiveReader::ReadString(QString &s, uint64_t maxLength)
 {
     // The length: a byte, escaping through 0xFF to 16, 32 and 64 bits. The
     // 16-bit value 0xFFFE right after the first 0xFF marks two-byte characters,
@@ -218,6 +251,10 @@ bool ArchiveReader::ReadString(QString &s)
     const uint64_t byteCount = length * static_cast<uint64_t>(charWidth);
     if (byteCount > static_cast<uint64_t>(Remaining())) {
         Fail(ArchiveError::EndOfFile);
+        return false;
+    }
+    if (length > maxLength) {
+        Fail(ArchiveError::BadFormat);
         return false;
     }
     const char *at = nullptr;

@@ -2,32 +2,53 @@
 
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
+#include "base/NativePath.h"
 #include "base/StringIds.h"
+#include "base/WholeFile.h"
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"
 #include "document/DesignFile.h"
+#include "document/DesignMemory.h"
 #include "document/SaveChangesSeam.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vormica::document {
 
 namespace {
-// Reads a regular file whole; false for anything else (a folder, a pipe that
-// would block, a file over the limit) and for a short read.
+// Opens a regular file for reading by the bytes of its name (NativePath.h),
+// refusing anything else (a folder, a pipe that would block) and files over
+// `maxBytes`.
+bool OpenRegularFile(const QString &path, qint64 maxBytes, QFile &file)
+{
+    const QByteArray native = base::NativeFromPath(path);
+    if (native.isEmpty())
+        return false;
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+// Reads a regular file whole; false for anything else and for a short read.
 bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &out)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(path, maxBytes, file))
         return false;
     const qint64 size = file.size();
-    if (size < 0 || size > maxBytes)
-        return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() != size)
         return false;
@@ -35,38 +56,6 @@ bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &out)
     return true;
 }
 
-// Replaces the file at `path` with `bytes`, or leaves it as it was. QSaveFile
-// alone is not enough: its commit() can report success after a write or the
-// final flush failed (disk full), having replaced the old file with a short
-// one. So every write and the flush are checked before committing, and the
-// new file is read back before success is reported.
-bool WriteWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    auto abandon = [&file] {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return false;
-    };
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return abandon();
-        done += n;
-    }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return abandon();
-    if (!file.commit())
-        return false;
-
-    QFile check(path);
-    if (!check.open(QIODevice::ReadOnly) || check.size() != bytes.size())
-        return false;
-    return check.readAll() == bytes;
-}
 } // namespace
 
 void RestorePlacement(render::PlacedRaster &raster, const render::Placement &p)
@@ -140,10 +129,14 @@ bool CVormicaDoc::SaveModified()
 
 FileResult CVormicaDoc::OnOpenDocument(const QString &path)
 {
-    QByteArray bytes;
-    if (!ReadRegularFile(path, kMaxDesignFileBytes, bytes))
+    QFile file;
+    if (!OpenRegularFile(path, kMaxDesignFileBytes, file))
         return FileResult::FailedToOpen;
-    const ArchiveError error = LoadFromBytes(bytes);
+    // Read from the file itself: the picture's bytes go straight into the
+    // design, never through a buffer of the whole file.
+    ArchiveReader ar(file, file.size(), static_cast<int>(base::SelectedCodePage()));
+    Serialize(ar);
+    const ArchiveError error = ar.Error();
     if (error != ArchiveError::None)
         return FileResultFromArchiveError(error);
     SetPathName(path);
@@ -153,7 +146,7 @@ FileResult CVormicaDoc::OnOpenDocument(const QString &path)
 
 FileResult CVormicaDoc::OnSaveDocument(const QString &path)
 {
-    if (!WriteWholeFile(path, SaveToBytes()))
+    if (!base::WriteWholeFile(path, SaveToBytes()))
         return FileResult::FailedToSave;
     SetPathName(path);
     modified_ = false;
@@ -188,13 +181,6 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
     SkinDesign fresh;
     fresh.hasPictureBytes = file.hasPictureBytes;
     fresh.hasTextTag = file.hasTextTag;
-    if (file.hasPictureBytes) {
-        fresh.pictureBytes = std::move(file.pictureBytes);
-        // Decoded from memory. Bytes that do not decode leave the raster
-        // empty; they and the placement are still kept and saved again.
-        fresh.picture.LoadPictureFromBytes(fresh.pictureBytes);
-        RestorePlacement(fresh.picture, file.picturePlacement);
-    }
     if (file.hasTextTag) {
         fresh.textTag.shown = file.textTag.shown;
         fresh.textTag.text = file.textTag.text;
@@ -203,6 +189,14 @@ bool CVormicaDoc::Serialize(ArchiveReader &ar)
         // Measures the text again: the stored width and height are ignored.
         fresh.textRaster.RenderTextTag(fresh.textTag);
         RestorePlacement(fresh.textRaster, file.textPlacement);
+    }
+    if (file.hasPictureBytes) {
+        fresh.pictureBytes = std::move(file.pictureBytes);
+        // Decoded from memory after the text, so that the budget counts both.
+        // Bytes that do not decode leave the raster empty and say why; they
+        // and the placement are still kept and saved again.
+        DecodeDesignPicture(fresh);
+        RestorePlacement(fresh.picture, file.picturePlacement);
     }
     fresh.caseIndex = file.caseIndex;
     fresh.paperIndex = file.paperIndex;
@@ -250,6 +244,30 @@ void CVormicaDoc::ClearPictureBytes()
 {
     pictureBytes = QByteArray();
     hasPictureBytes = false;
+}
+
+bool CVormicaDoc::ImportPicture(const QString &path, QString *problem)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxPictureBytes, bytes)) {
+        if (problem)
+            *problem = PictureProblemText(render::PictureDecoder::Status::Unreadable);
+        return false;
+    }
+    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    QString why;
+    const QImage decoded = DecodePictureWithinBudget(*this, bytes, status, why);
+    if (decoded.isNull()) {
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    picture.LoadDecodedPicture(decoded);
+    pictureBytes = std::move(bytes);
+    hasPictureBytes = true;
+    pictureStatus = status;
+    pictureProblem.clear();
+    return true;
 }
 
 } // namespace vormica::document

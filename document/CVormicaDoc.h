@@ -94,6 +94,12 @@ public:
     bool ImportPictureBytes(const QString &path);
     // Drops the picture bytes: count 0, hasPictureBytes 0.
     void ClearPictureBytes();
+    // Reads the picture file once and puts it in place of the design's
+    // picture, its bytes kept for saving, when it decodes within the memory
+    // budget (DecodePictureWithinBudget); the caller then places it. Otherwise
+    // the design keeps its picture and bytes, and `problem` (when given) says
+    // why.
+    bool ImportPicture(const QString &path, QString *problem = nullptr);
 
     // The decision of the last save-changes question: 1 continue, 0 stop.
     bool continueAfterPrompt = true;

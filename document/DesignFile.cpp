@@ -65,7 +65,7 @@ bool DesignFile::Read(ArchiveReader &ar, DesignFile &out)
     }
     if (d.hasTextTag) {
         ar.ReadFlag(d.textTag.shown);
-        ar.ReadString(d.textTag.text);
+        ar.ReadString(d.textTag.text, kMaxTextLength);
         ar.ReadLogFont(d.textTag.font);
         ar.ReadInt32(d.textTag.width);
         ar.ReadInt32(d.textTag.height);

@@ -21,6 +21,9 @@ class ArchiveWriter;
 //   caseIndex, paperIndex (int32), background colour (uint32).
 // A design with neither picture nor text is 20 bytes long.
 struct DesignFile {
+    // A text tag holds one line; anything longer is no design this program wrote.
+    static constexpr int kMaxTextLength = 65535;
+
     // Flags: int32 in the file (ArchiveReader::ReadFlag, ArchiveWriter::WriteFlag).
     bool hasPictureBytes = false;
     bool hasTextTag = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "render/OutlineShape.h"
+#include "render/PictureDecoder.h"
 #include "render/PlacedRaster.h"
 #include "render/TextTag.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -33,6 +35,11 @@ struct SkinDesign {
     QByteArray pictureBytes;
     // The picture bytes are present and are saved.
     bool hasPictureBytes = false;
+    // Why the picture bytes show no picture: Ok when they decoded (or there
+    // are none). The bytes are kept and saved again either way. Never stored.
+    render::PictureDecoder::Status pictureStatus = render::PictureDecoder::Status::Ok;
+    // The same for the user, one sentence naming what is wrong; empty when Ok.
+    QString pictureProblem;
 };
 
 } // namespace vormica::document

@@ -2,8 +2,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "document/SkinDesign.h"
 #include "render/PixelRounding.h"
+#include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/SkinCompositor.h"
 #include "render/ViewMapping.h"
@@ -22,12 +24,30 @@ QSize SkinRasterSize(const SkinDesign &design, const catalogue::Catalogue &catal
     return {w, h};
 }
 
+QString SkinRasterRefusal(const SkinDesign &design, const catalogue::Catalogue &catalogue)
+{
+    const QSize size = SkinRasterSize(design, catalogue);
+    if (size.isEmpty())
+        return QStringLiteral("The design's paper is not in the catalogue.");
+    const int64_t skin = render::RasterBytes(size.width(), size.height());
+    const int64_t needed = PreparedDesignBytes(design) + skin;
+    if (!render::RasterSizeAllowed(size.width(), size.height()) || needed > render::kDesignMemoryBudget) {
+        return QStringLiteral(
+                   "The skin raster (%1 × %2 pixels) is too large: with the picture and the text it "
+                   "would need %3 of memory, more than the %4 a design may use.")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(render::MegabytesText(needed), render::MegabytesText(render::kDesignMemoryBudget));
+    }
+    return {};
+}
+
 QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
                          bool textShown, render::ComposeScratch *scratch)
 {
-    const QSize size = SkinRasterSize(design, catalogue);
-    if (size.isEmpty() || !render::RasterSizeAllowed(size.width(), size.height()))
+    if (!SkinRasterRefusal(design, catalogue).isEmpty())
         return {};
+    const QSize size = SkinRasterSize(design, catalogue);
     QImage raster = render::CreateRaster(size.width(), size.height());
     if (raster.isNull())
         return {};

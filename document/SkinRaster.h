@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 namespace vormica::catalogue {
 class Catalogue;
@@ -22,14 +23,19 @@ struct SkinDesign;
 // catalogue has no such paper.
 QSize SkinRasterSize(const SkinDesign &design, const catalogue::Catalogue &catalogue);
 
+// Why the design's skin raster cannot be made, one sentence for the user:
+// its paper is missing from the catalogue, or the raster with the rest of the
+// design would pass render::kDesignMemoryBudget. Empty when it can be made.
+QString SkinRasterRefusal(const SkinDesign &design, const catalogue::Catalogue &catalogue);
+
 // The full-size skin raster that printing and the export send to the page:
 // SkinRasterSize() pixels at one world unit per pixel, centred on the world
 // point `centre` (world (0, 0) after the view's initial scroll set-up), filled
 // with the background colour, the picture inside the outline only, the
 // outline drawn, the text tag when `textShown`.
 // Prepares both rasters first (PrepareForDrawing), which the view's paint has
-// usually done already. Returns a null image when the size is empty or too
-// large to allocate.
+// usually done already. Returns a null image when SkinRasterRefusal() gives
+// a reason, or when the raster cannot be allocated.
 QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
                          bool textShown, render::ComposeScratch *scratch = nullptr);
 

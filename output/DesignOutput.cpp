@@ -1,8 +1,10 @@
 #include "output/DesignOutput.h"
 
+#include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
+#include "catalogue/UserCatalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
@@ -41,6 +43,8 @@ QString MissingPictureReason(const document::SkinDesign &design)
 {
     if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
         return {};
+    if (!design.pictureProblem.isEmpty())
+        return design.pictureProblem;
     return QString::fromLatin1(kUndecodedPicture);
 }
 
@@ -61,12 +65,21 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
     }
 
     catalogue::Catalogue catalogue;
-    const QString cataloguePath = catalogue::FindCatalogueFile();
-    if (cataloguePath.isEmpty() || !catalogue.Load(cataloguePath) || catalogue.CaseCount() == 0) {
+    QString ownModelsProblem;
+    if (!catalogue::LoadCatalogues(catalogue, catalogue::FindCatalogueFile(),
+                                   catalogue::UserCatalogue::DefaultPath(), &ownModelsProblem) ||
+        catalogue.CaseCount() == 0) {
         ReportProblem(errors, QString::fromLatin1(catalogue::kCatalogueFileName),
                       QString::fromLatin1(kNoCatalogue));
         return {};
     }
+    // The user's own models: a refused file, or a design whose model is gone, is said once.
+    if (!ownModelsProblem.isEmpty() && errors)
+        *errors += ownModelsProblem + QLatin1Char('\n');
+    if (const QString notice =
+            catalogue::OwnModelFallbackNotice(catalogue, doc.caseIndex, int(base::GetSelectedLcid()));
+        !notice.isEmpty())
+        ReportProblem(errors, designPath, notice);
 
     OutputState state;
     QImage raster = PrepareForOutput(doc, catalogue, kInitialCentre, state);

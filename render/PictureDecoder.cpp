@@ -68,8 +68,13 @@ bool BmpTruncated(const QByteArray &bytes)
     constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
         return false;
+    // Divided rather than multiplied: a damaged header's rows times its
+    // height can pass 64 bits.
     const int64_t rowBytes = ((std::abs(width) * bitCount + 31) / 32) * 4;
-    return bytes.size() < pixelOffset + rowBytes * std::abs(height);
+    if (pixelOffset > bytes.size())
+        return true;
+    const int64_t available = bytes.size() - pixelOffset;
+    return rowBytes > 0 && std::abs(height) > available / rowBytes;
 }
 
 // Qt's own allocation limit is global; ours is set for one read and put back.
@@ -169,7 +174,7 @@ bool PictureDecoder::SizeAccepted(QSize size)
     return sum * sum * 2 <= kMaxRotatedBytes;
 }
 
-QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+QSize PictureDecoder::DeclaredSize(const QByteArray &bytes, Status *status)
 {
     const QByteArray format = DetectFormat(bytes);
     if (format.isEmpty()) {
@@ -180,24 +185,36 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
         SetStatus(status, Status::Truncated);
         return {};
     }
-
     QByteArray data(bytes); // shared, not copied
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // Only the handler for the recognised format ever sees the bytes.
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
-
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
         SetStatus(status, Status::NoSize);
         return {};
     }
-    if (!SizeAccepted(declared)) {
-        SetStatus(status, Status::TooLarge);
+    SetStatus(status, SizeAccepted(declared) ? Status::Ok : Status::TooLarge);
+    return declared;
+}
+
+QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+{
+    Status probed = Status::Ok;
+    const QSize declared = DeclaredSize(bytes, &probed);
+    if (probed != Status::Ok) {
+        SetStatus(status, probed);
         return {};
     }
+
+    QByteArray data(bytes); // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, DetectFormat(bytes));
+    // Only the handler for the recognised format ever sees the bytes.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
 
     // Enough for the largest pixel format a decoder may choose (8 bytes a pixel).
     const int64_t megabytes =
@@ -205,7 +222,7 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
     AllocationLimitScope limit(static_cast<int>(megabytes));
 
     QImage image;
-    if (format == "bmp") {
+    if (reader.format() == "bmp") {
         // Run-length BMPs may skip pixels or end early. The reader fills this
         // image in place, so whatever it leaves out stays cleared, whichever
         // compression the header names.

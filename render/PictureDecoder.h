@@ -28,6 +28,7 @@ public:
         UnknownFormat, // not a format on the allow-list (or its plugin is missing)
         NoSize,        // the header declares no usable size
         TooLarge,      // over kMaxPixels or kMaxRotatedBytes
+        OverBudget,    // would take the design past its memory budget (RasterBudget.h)
         Truncated,     // the pixel data ends early
         DecodeFailed,  // the decoder gave no image
     };
@@ -39,6 +40,10 @@ public:
     // here, lower case without the dot ("bmp", "jpg", "jpeg", ...).
     static QStringList FileSuffixes();
     static bool SizeAccepted(QSize size);
+    // The size the header declares, checked as Decode checks it, without
+    // decoding a pixel. `status` says why Decode would refuse; the size is
+    // still given when the header declared one (TooLarge), else empty.
+    static QSize DeclaredSize(const QByteArray &bytes, Status *status = nullptr);
 
     // The picture in Format_RGB32 with its EXIF orientation applied, or a null
     // image. A picture's alpha channel is dropped: its stored colour values are

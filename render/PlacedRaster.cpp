@@ -3,6 +3,7 @@
 #include "render/ColorRef.h"
 #include "render/FontMapping.h"
 #include "render/PictureDecoder.h"
+#include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
 #include "render/ReducedCopies.h"
@@ -10,7 +11,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vormica::render {
@@ -26,6 +29,71 @@ WorldRect BoundsOfSize(int32_t w, int32_t h, const Placement &p)
     r.left = p.x - scaledW * 0.5f;
     r.right = scaledW + r.left;
     return r;
+}
+// Qt lays text out in 26.6 fixed point: a line must stay far inside its
+// range before it is measured at all.
+constexpr double kMaxLaidOutWidth = 4'000'000.0;
+// Qt keeps glyphs up to this em size in its cache; larger ones it outlines
+// one by one, slowly.
+constexpr int kMaxDrawnEm = 64;
+// The stretch percentage that QFont::AnyStretch stands for.
+constexpr int kNaturalStretch = 100;
+// Rarely more than one shrink is needed; rounding of the face's metrics may ask for another.
+constexpr int kMaxShrinkSteps = 4;
+
+// Makes the font `factor` (< 1) times as large: the em size first, then,
+// once it is down to one pixel, the horizontal stretch. False when the font
+// cannot become any smaller.
+bool ShrinkFont(QFont &font, double factor)
+{
+    const int em = std::max(font.pixelSize(), 1);
+    const double wantedEm = em * factor;
+    if (wantedEm >= 1.0) {
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(wantedEm))));
+        return true;
+    }
+    const int stretch = font.stretch() == QFont::AnyStretch ? kNaturalStretch : font.stretch();
+    const int wantedStretch = std::max(1, static_cast<int>(std::floor(stretch * wantedEm)));
+    if (em == 1 && stretch == wantedStretch)
+        return false;
+    font.setPixelSize(1);
+    font.setStretch(wantedStretch);
+    return true;
+}
+
+// Lays the text out on one line. The layout is measured and then drawn as it
+// is, so a text is shaped once for each font tried.
+void LayOutLine(QTextLayout &layout, const QFont &font)
+{
+    layout.clearLayout();
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(static_cast<int>(layout.text().size()));
+    layout.endLayout();
+}
+
+// Draws the laid-out line on an opaque background, so the whole cell takes
+// the fill colour, with its baseline where the face's rounded ascent puts it.
+void DrawLine(QImage &target, const QTextLayout &layout, const QFontMetrics &metrics, uint32_t fillColour,
+              uint32_t textColour)
+{
+    FillSolid(target, fillColour);
+    QPainter painter(&target);
+    painter.setPen(QColorFromColorRef(textColour));
+    const QTextLine line = layout.lineAt(0);
+    const qreal top = line.isValid() ? metrics.ascent() - line.ascent() : 0.0;
+    layout.draw(&painter, QPointF(0, top));
+}
+
+int LineAdvance(const QTextLayout &layout)
+{
+    const QTextLine line = layout.lineAt(0);
+    return line.isValid() ? qRound(line.horizontalAdvance()) : 0;
 }
 } // namespace
 
@@ -68,10 +136,10 @@ int PlacedRaster::LoadPicture(const QString &path)
     return TakePicture(PictureDecoder::DecodeFile(path));
 }
 
-int PlacedRaster::LoadPictureFromBytes(const QByteArray &bytes)
+int PlacedRaster::LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::Status *status)
 {
     Clear();
-    return TakePicture(PictureDecoder::Decode(bytes));
+    return TakePicture(PictureDecoder::Decode(bytes, status));
 }
 
 int PlacedRaster::LoadDecodedPicture(const QImage &picture)
@@ -99,25 +167,57 @@ int PlacedRaster::TakePicture(const QImage &picture)
 void PlacedRaster::RenderTextTag(TextTag &textTag)
 {
     Clear();
-    const QFont font = ToQFont(textTag.font);
+    QFont font = ToQFont(textTag.font);
+    // A font far larger than any raster could hold is brought down before
+    // Qt measures it, from the widest glyph of the face.
+    const double widest = static_cast<double>(textTag.text.size()) * QFontMetricsF(font).maxWidth();
+    if (widest > kMaxLaidOutWidth)
+        ShrinkFont(font, kMaxLaidOutWidth / widest);
+
+    QTextLayout layout(textTag.text);
+    LayOutLine(layout, font);
+    int cx = LineAdvance(layout);
+    int cy = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
+    // Turned by any angle, the text raster must fit in kMaxTextRasterSpan:
+    // a larger font is drawn as large as fits, in the same proportions.
+    for (int step = 0; step < kMaxShrinkSteps && int64_t(cx) + cy > kMaxTextRasterSpan; ++step) {
+        if (!ShrinkFont(font, 0.98 * kMaxTextRasterSpan / (double(cx) + cy)))
+            break;
+        LayOutLine(layout, font);
+        cx = LineAdvance(layout);
+        cy = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
+    }
+    cy = std::clamp(cy, 0, kMaxTextRasterSpan);
+    cx = std::clamp(cx, 0, kMaxTextRasterSpan - cy);
+
     const QFontMetrics metrics(font);
-    const int cx = metrics.horizontalAdvance(textTag.text);
-    const int cy = metrics.ascent() + metrics.descent();
     unrotatedWidth = cx;
     unrotatedHeight = cy;
     textTag.width = cx;
     textTag.height = cy;
 
-    // The extent, not the bitmap, gives the text tag its size: a text too large
-    // to hold as one raster still has its place on the workspace.
     sourceBitmap = CreateRaster(cx, cy);
     if (!sourceBitmap.isNull()) {
-        // Drawn on an opaque background, so the whole cell takes the fill colour.
-        FillSolid(sourceBitmap, fillColour);
-        QPainter painter(&sourceBitmap);
-        painter.setFont(font);
-        painter.setPen(QColorFromColorRef(textTag.colour));
-        painter.drawText(QPointF(0, metrics.ascent()), textTag.text);
+        if (font.pixelSize() <= kMaxDrawnEm) {
+            DrawLine(sourceBitmap, layout, metrics, fillColour, textTag.colour);
+        } else {
+            // Qt outlines glyphs above its cache size one by one, which takes
+            // seconds for a few giant letters. The text is drawn at a cached
+            // size and enlarged: this raster gives the tag its size, while
+            // the skin draws the text itself from the font.
+            QFont drawn(font);
+            drawn.setPixelSize(kMaxDrawnEm);
+            const double k = static_cast<double>(kMaxDrawnEm) / font.pixelSize();
+            QImage sketch = CreateRaster(std::max(1, qRound(cx * k)), std::max(1, qRound(cy * k)));
+            if (!sketch.isNull()) {
+                QTextLayout small(textTag.text);
+                LayOutLine(small, drawn);
+                DrawLine(sketch, small, QFontMetrics(drawn), fillColour, textTag.colour);
+                StretchOpaque(sourceBitmap, sourceBitmap.rect(), sketch, sketch.rect());
+            } else {
+                FillSolid(sourceBitmap, fillColour);
+            }
+        }
     }
     width = cx;
     height = cy;

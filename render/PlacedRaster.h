@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/PictureDecoder.h"
 #include "render/Placement.h"
 #include "render/WorldRect.h"
 
@@ -66,8 +67,9 @@ public:
     // On success: angle 0, rotationDirty 1, pivot at the centre; the caller
     // then sets the placement, the saved placement and restorePending.
     int LoadPicture(const QString &path);
-    int LoadPictureFromBytes(const QByteArray &bytes);
-    // The same for a picture decoded already (a null image empties the raster).
+    // As LoadPicture; `status` (when given) says why the bytes did not decode.
+    int LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::Status *status = nullptr);
+    // As LoadPicture, from a picture already decoded (PictureDecoder).
     int LoadDecodedPicture(const QImage &picture);
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.

@@ -15,6 +15,7 @@ PACKAGES=(
   desktop-file-utils appstream
   man-db dpkg-dev bash-completion
   fp-utils
+  libpotrace-dev
 )
 # The picture decoders: security fixes arrive as package updates.
 IMAGE_LIBS=(libpng16-16 libjpeg62-turbo)

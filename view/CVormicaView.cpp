@@ -1,6 +1,7 @@
 #include "view/CVormicaView.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 
@@ -10,8 +11,9 @@
 
 namespace vormica::view {
 
-CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
-    : QAbstractScrollArea(parent), catalogueFile_(std::make_unique<catalogue::Catalogue>())
+CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const QString &userModelsPath)
+    : QAbstractScrollArea(parent), catalogueFile_(std::make_unique<catalogue::Catalogue>()),
+      catalogueFilePath_(cataloguePath), userModelsPath_(userModelsPath)
 {
     setObjectName(QStringLiteral("CVormicaView"));
     // The paint covers the whole window with the cached composition, so
@@ -28,7 +30,7 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent)
     mapping_.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
     mapping_.unitsPerPixel = 1.0f;
 
-    if (!cataloguePath.isEmpty() && catalogueFile_->Load(cataloguePath))
+    if (catalogue::LoadCatalogues(*catalogueFile_, cataloguePath, userModelsPath, &userModelsProblem_))
         catalogue_ = catalogueFile_.get();
     session_.SetCatalogue(catalogue_);
 
@@ -78,6 +80,22 @@ void CVormicaView::OnInitialUpdate()
     ScrollSetUp();
     recompose_ = true;
     viewport()->update();
+    emit commandStateChanged();
+}
+
+void CVormicaView::ReloadUserModels()
+{
+    auto reloaded = std::make_unique<catalogue::Catalogue>();
+    userModelsProblem_.clear();
+    if (!catalogue::LoadCatalogues(*reloaded, catalogueFilePath_, userModelsPath_, &userModelsProblem_))
+        return;
+    catalogue_ = nullptr;
+    catalogueFile_->Release();
+    catalogueFile_ = std::move(reloaded);
+    catalogue_ = catalogueFile_.get();
+    session_.SetCatalogue(catalogue_);
+    if (document_ && session_.CaseApplied())
+        ApplyCaseAndPaper(document_->caseIndex, document_->paperIndex);
     emit commandStateChanged();
 }
 

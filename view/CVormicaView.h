@@ -52,9 +52,11 @@ public:
     // The scroll bars' range; the workspace is centred at its middle.
     static constexpr int32_t kScrollRange = 100;
 
-    // Loads the catalogue from `cataloguePath`; a catalogue that cannot be
-    // loaded leaves Catalogue() null and the workspace empty.
-    explicit CVormicaView(const QString &cataloguePath, QWidget *parent = nullptr);
+    // Loads the catalogue from `cataloguePath`, and the user's own models from
+    // `userModelsPath` after it; a catalogue that cannot be loaded leaves
+    // Catalogue() null and the workspace empty.
+    explicit CVormicaView(const QString &cataloguePath, QWidget *parent = nullptr,
+                          const QString &userModelsPath = QString());
     ~CVormicaView() override;
 
     void SetDocument(document::CVormicaDoc *doc);
@@ -71,6 +73,12 @@ public:
     const EditingSession &Session() const { return session_; }
     // Null when the catalogue could not be loaded.
     const catalogue::Catalogue *Catalogue() const { return catalogue_; }
+    // Why the user's own models were refused (naming their file); empty when
+    // they loaded or there are none.
+    const QString &UserModelsProblem() const { return userModelsProblem_; }
+    // Reads the user's own models again after the editor changed them, and
+    // puts the design's outline on its model as it is now.
+    void ReloadUserModels();
     const render::ViewMapping &Mapping() const { return mapping_; }
     bool InsideOnly() const { return insideOnly_; }
     bool WizardStarted() const { return wizardStarted_; }
@@ -114,6 +122,8 @@ public:
     void OnDefaultPosition();
     void OnRotate();
     void OnScale();
+    // Image > Case Models...: the user's own models, read again when they changed.
+    void OnCaseModels();
     // Undo or Redo, whichever the one-step history offers.
     void OnUndoOrRedo();
     void ZoomIn();
@@ -173,6 +183,9 @@ private:
     void ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal);
     // A new or opened design: nothing of the old one selected or undoable.
     void ForgetDesign();
+    // Set when the opened design's own model is gone and another stands in;
+    // the window says it once.
+    void NoteFallback();
 
     document::CVormicaDoc *document_ = nullptr;
     // services, skinRaster and skinRasterValid keep the names the printing
@@ -181,6 +194,10 @@ private:
     EditingSession session_;
     std::unique_ptr<catalogue::Catalogue> catalogueFile_;
     const catalogue::Catalogue *catalogue_ = nullptr; // set only when the catalogue loaded
+    QString catalogueFilePath_;
+    QString userModelsPath_;
+    QString userModelsProblem_;
+    QString fallbackNotice_;
     render::ViewMapping mapping_;
     render::ComposeScratch scratch_;
     QImage workspaceBitmap_; // cached composition at the window's size

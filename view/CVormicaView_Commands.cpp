@@ -214,6 +214,14 @@ void CVormicaView::OnRotate()
         Apply(session_.RotateSelection(*angle));
 }
 
+void CVormicaView::OnCaseModels()
+{
+    if (!catalogue_ || !services.dialogs || userModelsPath_.isEmpty())
+        return;
+    if (services.dialogs->RunCaseModels(*catalogue_, userModelsPath_))
+        ReloadUserModels();
+}
+
 void CVormicaView::OnUndoOrRedo()
 {
     Apply(session_.UndoOrRedo());

@@ -1,6 +1,9 @@
 #include "view/CVormicaView.h"
 
+#include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLocator.h"
+#include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
@@ -12,6 +15,9 @@
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include <utility>
 
 namespace vormica::view {
 
@@ -125,8 +131,26 @@ void CVormicaView::RunFirstPaintRules()
             session_.ChooseCaseAndPaper(document_->caseIndex, document_->paperIndex);
             Redraw();
         }
+        NoteFallback();
+        // Said once, after this paint: a message box inside a paint would nest it.
+        if (!fallbackNotice_.isEmpty() && services.dialogs) {
+            QTimer::singleShot(0, this, [this] {
+                const QString notice = std::exchange(fallbackNotice_, QString());
+                if (!notice.isEmpty() && services.dialogs)
+                    services.dialogs->ShowMessage(notice, QString(), dialogs::MessageButtons::Ok,
+                                                  dialogs::MessageIcon::Information);
+            });
+        }
         emit commandStateChanged();
     }
+}
+
+void CVormicaView::NoteFallback()
+{
+    fallbackNotice_ = catalogue_ && document_
+                          ? catalogue::OwnModelFallbackNotice(*catalogue_, document_->caseIndex,
+                                                              int(base::GetSelectedLcid()))
+                          : QString();
 }
 
 void CVormicaView::PrepareOffscreen()

@@ -1,5 +1,7 @@
 #include "base/CommandLine.h"
+#include "base/NativePath.h"
 
+#include <QSizeF>
 #include <QTest>
 
 using namespace vormica::base;
@@ -206,6 +208,41 @@ private slots:
         }
     }
 
+    // File names are bytes: every argument turns back into the bytes it came
+    // as, UTF-8 or not, and shows readably.
+    void argumentsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ascii") << QByteArray("design.vormica") << QStringLiteral("design.vormica");
+        QTest::newRow("utf-8") << QByteArray("d\xc3\xa9sign") << QStringLiteral("d\u00e9sign");
+        QTest::newRow("latin-1") << QByteArray("d\xe9sign") << QStringLiteral("d\uFFFDsign");
+        QTest::newRow("cut utf-8 sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a\uFFFD\uFFFD");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xb2\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("four-byte utf-8")
+            << QByteArray("\xf0\x9f\x98\x80") << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("every high byte")
+            << QByteArray("\x80\xbf\xfe\xff") << QString(4, QChar::ReplacementCharacter);
+    }
+    void argumentsKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QByteArray option("--print");
+        const char *argv[] = {"vormica", option.constData(), bytes.constData()};
+        const CommandLine line = ParseCommandLine(ArgumentsFromArgv(3, argv));
+        QCOMPARE(line.action, Action::Print);
+        QCOMPARE(NativeFromPath(line.designFile), bytes);
+        QCOMPARE(DisplayPath(line.designFile), shown);
+        QCOMPARE(QtCanName(line.designFile), QString::fromUtf8(bytes).toUtf8() == bytes);
+        // A message that quotes it shows it readably.
+        const char *twice[] = {"vormica", bytes.constData(), bytes.constData()};
+        const CommandLine error = ParseCommandLine(ArgumentsFromArgv(3, twice));
+        QVERIFY(error.text.contains(shown));
+    }
+
     void skipUnreadablePicture_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -241,6 +278,96 @@ private slots:
             QCOMPARE(result.skipUnreadablePicture, skip);
         QVERIFY(
             CommandLineHelp(QStringLiteral("vormica")).contains(QStringLiteral("--skip-unreadable-picture")));
+    }
+
+    void caseModelOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QString>("outline");
+        QTest::addColumn<QString>("textPart"); // must appear in `text`
+        const QSizeF none;
+        QTest::newRow("list") << QStringList{"--list-case-models"} << Action::ListCaseModels << "" << none
+                              << 0.0 << ""
+                              << "";
+        QTest::newRow("add") << QStringList{"--add-case-model", "My phone", "--size", "150x72"}
+                             << Action::AddCaseModel << "My phone" << QSizeF(150, 72) << 0.0 << ""
+                             << "";
+        QTest::newRow("add, all options, any order")
+            << QStringList{"--corner-radius=8.5", "--outline", "p.svg", "--add-case-model=P",
+                           "--size=146.5X70.25"}
+            << Action::AddCaseModel << "P" << QSizeF(146.5, 70.25) << 8.5 << "p.svg"
+            << "";
+        QTest::newRow("times sign") << QStringList{"--add-case-model", "P", "--size", "96×52"}
+                                    << Action::AddCaseModel << "P" << QSizeF(96, 52) << 0.0 << ""
+                                    << "";
+        QTest::newRow("no size") << QStringList{"--add-case-model", "P"} << Action::Error << "" << none << 0.0
+                                 << ""
+                                 << "needs '--size WIDTHxHEIGHT'";
+        QTest::newRow("size without model")
+            << QStringList{"--size", "1x2"} << Action::Error << "" << none << 0.0 << ""
+            << "'--size' needs '--add-case-model'";
+        QTest::newRow("size given twice")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "--size", "3x4"} << Action::Error << ""
+            << none << 0.0 << ""
+            << "given twice";
+        QTest::newRow("size not a number") << QStringList{"--add-case-model", "P", "--size", "wide x 72"}
+                                           << Action::Error << "" << none << 0.0 << ""
+                                           << "not WIDTHxHEIGHT";
+        QTest::newRow("size with one side") << QStringList{"--add-case-model", "P", "--size", "150"}
+                                            << Action::Error << "" << none << 0.0 << ""
+                                            << "not WIDTHxHEIGHT";
+        QTest::newRow("comma decimal") << QStringList{"--add-case-model", "P", "--size", "150,5x72"}
+                                       << Action::Error << "" << none << 0.0 << ""
+                                       << "not WIDTHxHEIGHT";
+        QTest::newRow("radius not a number")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "--corner-radius", "8mm"}
+            << Action::Error << "" << none << 0.0 << ""
+            << "not a number";
+        QTest::newRow("radius with list") << QStringList{"--list-case-models", "--corner-radius", "2"}
+                                          << Action::Error << "" << none << 0.0 << ""
+                                          << "needs '--add-case-model'";
+        QTest::newRow("add and list")
+            << QStringList{"--list-case-models", "--add-case-model", "P", "--size", "1x2"} << Action::Error
+            << "" << none << 0.0 << ""
+            << "cannot be combined";
+        QTest::newRow("add and a design")
+            << QStringList{"--add-case-model", "P", "--size", "1x2", "a.vormica"} << Action::Error << ""
+            << none << 0.0 << ""
+            << "unexpected argument";
+        QTest::newRow("empty name") << QStringList{"--add-case-model=", "--size", "1x2"} << Action::Error
+                                    << "" << none << 0.0 << ""
+                                    << "NAME is empty";
+    }
+
+    // Sizes are read with "." whatever the locale, so scripts work everywhere;
+    // whether they make a case is the command's to say.
+    void caseModelOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, name);
+        QFETCH(QSizeF, size);
+        QFETCH(double, radius);
+        QFETCH(QString, outline);
+        QFETCH(QString, textPart);
+        arguments.prepend(QStringLiteral("vormica"));
+        const CommandLine result = ParseCommandLine(arguments);
+        QCOMPARE(result.action, action);
+        QVERIFY2(result.text.contains(textPart), qPrintable(result.text));
+        if (action == Action::Error)
+            return;
+        QVERIFY(!result.EndsAtOnce());
+        QCOMPARE(result.caseModelName, name);
+        if (size.isValid()) {
+            QCOMPARE(result.caseWidthMm, size.width());
+            QCOMPARE(result.caseHeightMm, size.height());
+        }
+        QCOMPARE(result.cornerRadiusMm, radius);
+        QCOMPARE(result.outlineFile, outline);
     }
 };
 

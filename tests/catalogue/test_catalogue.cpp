@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <clocale>
 #include <limits>
 
@@ -63,6 +64,8 @@ private slots:
     void loadFailures();
     void rootWithoutProducts();
     void multipliedListsAreRefused();
+    void oversizedPapers_data();
+    void oversizedPapers();
     void releaseKeepsRecords();
     void locatorOrder_data();
     void locatorOrder();
@@ -326,6 +329,45 @@ void TestCatalogue::multipliedListsAreRefused()
     QVERIFY(catalogue.Document().errorReason.contains(QStringLiteral("entries")));
 }
 
+// The skin raster of a paper is made whole; a paper it could not be made
+// for refuses the catalogue as it is read.
+void TestCatalogue::oversizedPapers_data()
+{
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<QByteArray>("length");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("a4 at 150 dpi") << QByteArray("1240") << QByteArray("1754") << true;
+    QTest::newRow("100 megapixels") << QByteArray("10000") << QByteArray("10000") << true;
+    QTest::newRow("65,000 a side") << QByteArray("65000") << QByteArray("1000") << true;
+    QTest::newRow("a fraction is truncated") << QByteArray("10000") << QByteArray("10000.9") << true;
+    QTest::newRow("one row more") << QByteArray("10000") << QByteArray("10001") << false;
+    QTest::newRow("one pixel wide, very long") << QByteArray("1") << QByteArray("268435456") << false;
+    QTest::newRow("65,001 a side") << QByteArray("65001") << QByteArray("2") << false;
+    QTest::newRow("beyond 32 bits") << QByteArray("1e30") << QByteArray("1e30") << false;
+    QTest::newRow("no size") << QByteArray("0") << QByteArray("-5") << true;
+}
+
+void TestCatalogue::oversizedPapers()
+{
+    QFETCH(QByteArray, width);
+    QFETCH(QByteArray, length);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("papers.dat"));
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?>\n<brevantskins><product><name langcode=\"1033\">Case</name>"
+        "<paperlist><paper width=\"100\" length=\"100\"/><paper width=\"" +
+        width + "\" length=\"" + length + "\"/></paperlist></product></brevantskins>\n";
+    QVERIFY(WriteFile(path, xml));
+    Catalogue catalogue;
+    QCOMPARE(catalogue.Load(path), loads);
+    QCOMPARE(catalogue.CaseCount(), loads ? 1 : 0);
+    if (!loads) {
+        const QString reason = catalogue.Document().errorReason;
+        QVERIFY2(reason.contains(QStringLiteral("Paper 2 of case model 1")), qPrintable(reason));
+    }
+}
+
 void TestCatalogue::releaseKeepsRecords()
 {
     Catalogue catalogue;
@@ -338,14 +380,15 @@ void TestCatalogue::releaseKeepsRecords()
 
 void TestCatalogue::locatorOrder_data()
 {
-    QTest::addColumn<QStringList>("folders");     // a, b, c below a temporary folder; "" stays empty
-    QTest::addColumn<QStringList>("holding");     // folders that hold the file
-    QTest::addColumn<QString>("expected");        // folder whose file is found; empty: none
+    QTest::addColumn<QStringList>("folders"); // a, b, c below a temporary folder; "" stays empty
+    QTest::addColumn<QStringList>("holding"); // folders that hold the file
+    QTest::addColumn<QString>("expected");    // folder whose file is found; empty: none
     QTest::newRow("first folder wins") << QStringList{"a", "b"} << QStringList{"a", "b"} << "a";
     QTest::newRow("falls through to a later folder") << QStringList{"a", "b", "c"} << QStringList{"c"} << "c";
     QTest::newRow("empty entries are skipped") << QStringList{"", "b"} << QStringList{"b"} << "b";
     QTest::newRow("none holds it") << QStringList{"a", "b"} << QStringList{} << "";
-    QTest::newRow("a folder named like the file is skipped") << QStringList{"d", "b"} << QStringList{"b"} << "b";
+    QTest::newRow("a folder named like the file is skipped")
+        << QStringList{"d", "b"} << QStringList{"b"} << "b";
 }
 
 void TestCatalogue::locatorOrder()

@@ -3,8 +3,11 @@
 //   dialog_gallery <lcid hex, e.g. 0407> <output folder> [catalogue file]
 #include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/UserCatalogue.h"
 #include "dialogs/AddTextFontState.h"
 #include "dialogs/CAddTextDlg.h"
+#include "dialogs/CCaseModelEditDlg.h"
+#include "dialogs/CCaseModelsDlg.h"
 #include "dialogs/CPageSetup.h"
 #include "dialogs/CRotateDlg.h"
 #include "dialogs/CScaleDlg.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QWidget>
 
@@ -105,6 +109,35 @@ int main(int argc, char **argv)
     {
         CTextFontDlg dialog(render::LogFont{}, 0);
         Shoot(dialog, folder, tag + QStringLiteral("font"));
+    }
+    {
+        CCaseModelEditDlg dialog;
+        catalogue::CaseModelSpec spec;
+        spec.name = QStringLiteral("Desk phone");
+        spec.widthMm = 150;
+        spec.heightMm = 72;
+        spec.cornerRadiusMm = 8;
+        spec.cutOuts = {{catalogue::CutOut::Shape::Circle, 10, 8, 12, 12, 0},
+                        {catalogue::CutOut::Shape::RoundedRect, 30, 6, 20, 10, 3}};
+        dialog.SetSpec(spec);
+        Shoot(dialog, folder, tag + QStringLiteral("case-model"));
+        dialog.RadiusEdit()->setText(QStringLiteral("40"));
+        dialog.WidthEdit()->setText(QStringLiteral("0"));
+        Shoot(dialog, folder, tag + QStringLiteral("case-model-refused"));
+    }
+    {
+        QTemporaryDir dir;
+        catalogue::UserCatalogue user;
+        catalogue::CaseModelSpec spec;
+        spec.name = QStringLiteral("Desk phone");
+        spec.widthMm = 150;
+        spec.heightMm = 72;
+        spec.cornerRadiusMm = 8;
+        user.models = {spec};
+        const QString path = dir.filePath(QStringLiteral("case-models.xml"));
+        user.Save(path);
+        CCaseModelsDlg dialog(catalogue, path);
+        Shoot(dialog, folder, tag + QStringLiteral("case-models"));
     }
     return 0;
 }

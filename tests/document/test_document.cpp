@@ -1,6 +1,9 @@
+#include "base/CommandLine.h"
 #include "base/LanguageSelection.h"
+#include "base/NativePath.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
+#include "render/RasterBudget.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +17,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 
@@ -176,6 +181,46 @@ QString ProbePath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/document_save_probe");
 }
 
+// A run-length BMP that declares w × h pixels and ends at once: tiny, and
+// decoded it fills w × h pixels.
+QByteArray RunLengthBmp(int32_t w, int32_t h)
+{
+    constexpr uint32_t kHeaders = 14 + 40 + 8;
+    const QByteArray data = Hex("0001"); // end of bitmap
+    QByteArray b = "BM" + Le32(kHeaders + uint32_t(data.size())) + Le32(0) + Le32(kHeaders);
+    b += Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Hex("0100 0800") + Le32(1 /* RLE8 */) +
+         Le32(uint32_t(data.size())) + Le32(2835) + Le32(2835) + Le32(2) + Le32(0);
+    b += Hex("00000000 ffffff00") + data;
+    return b;
+}
+
+// A design holding only `picture`, placed at `angle` degrees.
+QByteArray PictureDesign(const QByteArray &picture, float angle)
+{
+    return Le32(1) + Le32(0) + Le32(uint32_t(picture.size())) + picture +
+           PlacementBytes(MakePlacement(angle, 1, 1, 0, 0)) + Hex("00000000 00000000 ffffff00");
+}
+
+// A design holding only a text tag in the default font with `height` and `width`.
+QByteArray TextDesign(const QString &text, int32_t height, int32_t width)
+{
+    QByteArray font = DefaultFontBytes();
+    font.replace(0, 8, Le32(uint32_t(height)) + Le32(uint32_t(width)));
+    QByteArray f = Le32(0) + Le32(1) + Le32(1);
+    f += Hex("fffeffff") + char(text.size() & 0xFF) + char(text.size() >> 8);
+    if (text.size() >= 0xFFFF)
+        f = Le32(0) + Le32(1) + Le32(1) + Hex("fffeffffffff") + Le32(uint32_t(text.size()));
+    for (QChar c : text)
+        f.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    f += font + Le32(0) + Le32(0) + Le32(0) + PlacementBytes(Placement()) + Hex("00000000 00000000 ffffff00");
+    return f;
+}
+
+QString MemoryProbePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/document_memory_probe");
+}
+
 } // namespace
 
 class TestDocument : public QObject {
@@ -194,6 +239,13 @@ private slots:
     void pictureRoundTrip_data();
     void pictureRoundTrip();
     void undecodablePictureBytesAreKept();
+    void pictureNotDecodedSaysWhy_data();
+    void pictureNotDecodedSaysWhy();
+    void hostileDesignsStayWithinTheBudget_data();
+    void hostileDesignsStayWithinTheBudget();
+    void textLengthLimit_data();
+    void textLengthLimit();
+    void pathGivenAsBytes();
     void everyTruncationIsRefused();
     void pictureCountFields_data();
     void pictureCountFields();
@@ -434,6 +486,148 @@ void TestDocument::undecodablePictureBytesAreKept()
     QCOMPARE(doc.picture.hasContent, 0);
     QCOMPARE(doc.pictureBytes, junk);
     QCOMPARE(doc.SaveToBytes(), file);
+}
+
+void TestDocument::pictureNotDecodedSaysWhy_data()
+{
+    using Status = vormica::render::PictureDecoder::Status;
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("named"); // a word the message must hold
+    const QByteArray png = EncodePicture("png");
+    QTest::newRow("not a picture") << QByteArray("not a picture at all") << 0.0f << int(Status::UnknownFormat)
+                                   << "BMP, JPEG, PNG";
+    QTest::newRow("cut bmp") << EncodePicture("bmp").left(100) << 0.0f << int(Status::Truncated) << "ends";
+    QTest::newRow("over 100 megapixels")
+        << RunLengthBmp(11000, 10000) << 0.0f << int(Status::TooLarge) << "11000 × 10000";
+    QTest::newRow("damaged png") << png.left(png.size() - 20) << 0.0f << int(Status::DecodeFailed)
+                                 << "damaged";
+}
+
+void TestDocument::pictureNotDecodedSaysWhy()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(float, angle);
+    QFETCH(int, status);
+    QFETCH(QString, named);
+    const QByteArray file = PictureDesign(picture, angle);
+    CVormicaDoc doc;
+    QCOMPARE(doc.LoadFromBytes(file), ArchiveError::None);
+    QCOMPARE(doc.picture.hasContent, 0);
+    QCOMPARE(int(doc.pictureStatus), status);
+    QVERIFY2(doc.pictureProblem.contains(named), qPrintable(doc.pictureProblem));
+    // The user's picture is kept and saved again as it was.
+    QCOMPARE(doc.pictureBytes, picture);
+    QCOMPARE(doc.SaveToBytes(), file);
+
+    // A design whose picture decodes says nothing, and New forgets the reason.
+    QCOMPARE(doc.LoadFromBytes(PictureDesign(EncodePicture("png"), angle)), ArchiveError::None);
+    QCOMPARE(doc.picture.hasContent, 1);
+    QCOMPARE(int(doc.pictureStatus), int(vormica::render::PictureDecoder::Status::Ok));
+    QVERIFY(doc.pictureProblem.isEmpty());
+}
+
+void TestDocument::hostileDesignsStayWithinTheBudget_data()
+{
+    using Status = vormica::render::PictureDecoder::Status;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("maxMegabytes"); // growth of the peak resident size
+    const int ok = int(Status::Ok);
+    // A 100 MP photo opens at any angle: the picture is held once, with its
+    // reduced copies, and never turned.
+    QTest::newRow("100 MP picture at 45°") << PictureDesign(RunLengthBmp(10000, 10000), 45) << ok << 600;
+    QTest::newRow("100 MP picture at 90°") << PictureDesign(RunLengthBmp(10000, 10000), 90) << ok << 600;
+    // Each would take gigabytes if read without counting first.
+    QTest::newRow("giant condensed font") << TextDesign(QString(64, QChar('A')), -16384, 1) << ok << 400;
+    QTest::newRow("three giant letters") << TextDesign(QStringLiteral("abc"), -16384, 0) << ok << 400;
+    QTest::newRow("longest text") << TextDesign(QString(65535, QChar('W')), -32, 0) << ok << 400;
+    // A picture file is held once, not also as the file it came in.
+    QByteArray junk(96 << 20, 'x');
+    QTest::newRow("96 MB of picture bytes") << PictureDesign(junk, 0) << int(Status::UnknownFormat) << 140;
+    // A picture that fits opens.
+    QTest::newRow("4 MP picture") << PictureDesign(RunLengthBmp(2000, 2000), 30) << ok << 200;
+}
+
+void TestDocument::hostileDesignsStayWithinTheBudget()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(int, maxMegabytes);
+    const QString path = dir_.filePath(QStringLiteral("hostile.vormica"));
+    QVERIFY(WriteFile(path, file));
+    file = QByteArray();
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(env);
+    probe.start(MemoryProbePath(), {path});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QList<QByteArray> fields = probe.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(fields[1].toInt(), int(FileResult::Ok));
+    QCOMPARE(fields[2].toInt(), status);
+    const long grownKib = fields[0].toLong();
+    QVERIFY2(grownKib < maxMegabytes * 1024L,
+             qPrintable(QStringLiteral("peak grew by %1 MiB").arg(grownKib / 1024)));
+}
+
+void TestDocument::textLengthLimit_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("result");
+    QTest::newRow("65,535 characters") << 65535 << int(FileResult::Ok);
+    QTest::newRow("65,536 characters") << 65536 << int(FileResult::UnexpectedFileFormat);
+    QTest::newRow("a million characters") << 1000000 << int(FileResult::UnexpectedFileFormat);
+}
+
+void TestDocument::textLengthLimit()
+{
+    QFETCH(int, length);
+    QFETCH(int, result);
+    const QString path = dir_.filePath(QStringLiteral("long.vormica"));
+    QVERIFY(WriteFile(path, TextDesign(QString(length, QChar('x')), -32, 0)));
+    CVormicaDoc doc;
+    QCOMPARE(int(doc.OnOpenDocument(path)), result);
+    if (result == int(FileResult::Ok))
+        QCOMPARE(doc.textTag.text.size(), length);
+    else
+        QCOMPARE(doc.hasTextTag, 0);
+}
+
+void TestDocument::pathGivenAsBytes()
+{
+    // Under the C locale, a name whose bytes are not UTF-8 (Latin-1 "désign").
+    qputenv("LC_ALL", "C");
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray name = folder + "/d\xe9sign.vormica";
+    const QByteArray design = PictureDesign(EncodePicture("png"), 0);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, design.constData(), size_t(design.size())), ssize_t(design.size()));
+    ::close(fd);
+
+    const char *argv[] = {"vormica", name.constData()};
+    const vormica::base::CommandLine line =
+        vormica::base::ParseCommandLine(vormica::base::ArgumentsFromArgv(2, argv));
+    QCOMPARE(vormica::base::NativeFromPath(line.designFile), name);
+    CVormicaDoc doc;
+    QCOMPARE(doc.OnOpenDocument(line.designFile), FileResult::Ok);
+    QCOMPARE(doc.picture.hasContent, 1);
+    QVERIFY(vormica::base::DisplayPath(doc.GetTitle()).startsWith(QStringLiteral("d\uFFFDsign")));
+    // Saving under that name would write another file: it is refused, not redirected.
+    QCOMPARE(doc.OnSaveDocument(line.designFile), FileResult::FailedToSave);
+    int entries = 0;
+    if (DIR *d = ::opendir(folder.constData())) {
+        while (const dirent *e = ::readdir(d))
+            entries += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 ? 1 : 0;
+        ::closedir(d);
+    }
+    QCOMPARE(entries, 1);
+    qunsetenv("LC_ALL");
 }
 
 void TestDocument::everyTruncationIsRefused()

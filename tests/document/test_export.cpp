@@ -1,5 +1,7 @@
 #include "base/LanguageSelection.h"
+#include "catalogue/CaseModelGenerator.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/UserCatalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +177,7 @@ private slots:
     void outputIsWholeOrNothing();
     void undecodablePicture_data();
     void undecodablePicture();
+    void ownModelPrintsAtRealSize();
 
 private:
     QTemporaryDir dir_;
@@ -509,6 +513,8 @@ void TestExport::undecodablePicture()
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.errors.contains(designPath + QStringLiteral(": The picture")),
              qPrintable(refused.errors));
+    // The reason the design gave when it was read.
+    QVERIFY2(refused.errors.contains(QStringLiteral("is not a BMP, JPEG, PNG")), qPrintable(refused.errors));
     QVERIFY2(refused.errors.contains(QStringLiteral("--skip-unreadable-picture")),
              qPrintable(refused.errors));
     QVERIFY(!QFile::exists(out));
@@ -517,6 +523,78 @@ void TestExport::undecodablePicture()
         RunProgram(QStringList{QStringLiteral("--skip-unreadable-picture")} + arguments, folder.path());
     QVERIFY2(skipped.exitCode == 0, qPrintable(skipped.errors));
     QVERIFY(QFileInfo(out).size() > 0);
+}
+
+// A model of the user's own, made from a ruler's 150 x 72 mm, comes out of the
+// printed page at that size (the page's full width standing for the printable
+// width the paper assumes), and a design whose own model is gone says which
+// model it is shown on.
+void TestExport::ownModelPrintsAtRealSize()
+{
+    const QString userFile = catalogue::UserCatalogue::DefaultPath();
+    catalogue::UserCatalogue user;
+    catalogue::CaseModelSpec spec;
+    spec.name = QStringLiteral("Ruler phone");
+    spec.widthMm = 150;
+    spec.heightMm = 72;
+    spec.cornerRadiusMm = 8;
+    user.models = {spec};
+    QVERIFY2(user.Save(userFile), qPrintable(user.errorReason));
+    // Real size holds with the shipped catalogue's outline box, so this test
+    // exports with it in place of the small test catalogue.
+    const QString shippedFile = QStringLiteral(VORMICA_SOURCE_DIR "/resources/data/vmdata.dat");
+    const QString here = dir_.filePath(QStringLiteral("vmdata.dat"));
+    QVERIFY(QFile::remove(here) && QFile::copy(shippedFile, here));
+    auto restore = qScopeGuard([&] {
+        QFile::remove(here);
+        QFile::copy(kSkinCatalogue, here);
+        QFile::remove(userFile);
+    });
+    catalogue::Catalogue shipped;
+    QVERIFY(shipped.Load(shippedFile));
+    QVERIFY(shipped.LoadUserModels(userFile));
+
+    document::CVormicaDoc doc;
+    doc.pictureBytes = SolidPng(2400, 1600, kRed);
+    doc.hasPictureBytes = 1;
+    doc.backgroundColour = kRed;
+    doc.caseIndex = shipped.ShippedCaseCount();
+    doc.paperIndex = 0; // letter
+    const QString design = dir_.filePath(QStringLiteral("own.vormica"));
+    QVERIFY(WriteFile(design, doc.SaveToBytes()));
+    const QString pdf = dir_.filePath(QStringLiteral("own.pdf"));
+    QString errors;
+    QCOMPARE(output::ExportDesign(pdf, design, &errors), output::ExportStatus::Ok);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    if (!page.isNull()) {
+        QRect red;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb c = page.pixel(x, y);
+                // Half red or more: the edge lies where the coverage is half.
+                if (qRed(c) > 200 && qGreen(c) < 128)
+                    red |= QRect(x, y, 1, 1);
+            }
+        }
+        const double mmPerPixel = 25.4 / output::kPdfDotsPerInch;
+        // The page is printed at true size: millimetres on the page are millimetres of the case.
+        const double letterPrintWidth = catalogue::CaseModelGenerator::ShippedPapers().front().printWidthMm;
+        const double width = red.width() * mmPerPixel;
+        const double height = red.height() * mmPerPixel;
+        // The skin raster cuts the outline at whole pixels of its own (about
+        // 0.2 mm here), so the page may miss by one of them besides.
+        const double rasterPixel = letterPrintWidth / shipped.PaperWidth(shipped.ShippedCaseCount(), 0);
+        const double tolerance = 0.3 + rasterPixel;
+        QVERIFY2(std::abs(width - 150) <= tolerance && std::abs(height - 72) <= tolerance,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(width).arg(height)));
+    }
+
+    // The own model deleted: the design still exports, on the last model, and says so.
+    user.models.clear();
+    QVERIFY(user.Save(userFile));
+    QCOMPARE(output::ExportDesign(pdf, design, &errors), output::ExportStatus::Ok);
+    QVERIFY2(errors.contains(shipped.CaseName(shipped.ShippedCaseCount() - 1, 1033)), qPrintable(errors));
 }
 
 QTEST_MAIN(TestExport)

@@ -2,7 +2,9 @@
 // fault stays fixed in ordinary builds without libFuzzer.
 #include "document/CVormicaDoc.h"
 #include "fuzz/CatalogueLoaderFuzz.h"
+#include "fuzz/ComposeFuzz.h"
 #include "fuzz/DesignReaderFuzz.h"
+#include "fuzz/PictureImportFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,10 @@ private slots:
     void designs();
     void catalogues_data() { AddFileRows(QStringLiteral("catalogue")); }
     void catalogues();
+    void compositions_data() { AddFileRows(QStringLiteral("compose")); }
+    void compositions();
+    void pictures_data() { AddFileRows(QStringLiteral("picture")); }
+    void pictures();
 };
 
 void TestFuzzReplay::designs()
@@ -60,6 +66,20 @@ void TestFuzzReplay::catalogues()
     QFETCH(QString, path);
     const QByteArray bytes = Read(path);
     fuzz::FuzzCatalogueLoader(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+}
+
+void TestFuzzReplay::compositions()
+{
+    QFETCH(QString, path);
+    const QByteArray bytes = Read(path);
+    fuzz::FuzzCompose(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+}
+
+void TestFuzzReplay::pictures()
+{
+    QFETCH(QString, path);
+    const QByteArray bytes = Read(path);
+    fuzz::FuzzPictureImport(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
 QTEST_MAIN(TestFuzzReplay)

@@ -8,6 +8,9 @@
 #include "render/ViewMapping.h"
 #include "view/EditingSession.h"
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +269,55 @@ private slots:
         QCOMPARE(s.session.TextShown(), selection != int(SelectionKind::Text));
         QCOMPARE(s.doc.hasTextTag != 0, selection != int(SelectionKind::Text));
         QCOMPARE(s.doc.textTag.shown, 1); // kept for the next Add Text
+    }
+
+    void refusedImportKeepsThePicture_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QImage small(8, 8, QImage::Format_RGB32);
+        small.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(small.save(&buffer, "PNG"));
+        // A run-length BMP header declaring 11000 × 10000 pixels, past the limits.
+        QByteArray bmp;
+        QDataStream out(&bmp, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(64) << quint32(0) << quint32(62) << quint32(40) << qint32(11000) << qint32(10000)
+            << quint16(1) << quint16(8) << quint32(1) << quint32(2) << quint32(2835) << quint32(2835)
+            << quint32(2) << quint32(0) << quint32(0) << quint32(0x00FFFFFF) << quint16(0x0100);
+        QTest::newRow("not a picture") << QByteArray("no picture of any format");
+        QTest::newRow("cut png") << png.left(png.size() / 2);
+        QTest::newRow("too many pixels") << bmp;
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    // An import that does not decode leaves the design's picture, its bytes
+    // and its place as they were.
+    void refusedImportKeepsThePicture()
+    {
+        QFETCH(QByteArray, file);
+        Session s;
+        const QString kept = s.dir.filePath(QStringLiteral("picture.png"));
+        QFile original(kept);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(s.doc.pictureBytes, original.readAll());
+        const render::Placement before = s.doc.picture.GetPlacement();
+        const QString path = s.dir.filePath(QStringLiteral("refused.bin"));
+        QFile refused(path);
+        QVERIFY(refused.open(QIODevice::WriteOnly));
+        refused.write(file);
+        refused.close();
+
+        QCOMPARE(s.session.ImportPicture(path), view::ImportOutcome::NotAPicture);
+        QCOMPARE(s.doc.picture.hasContent, 1);
+        QCOMPARE(s.doc.picture.unrotatedWidth, 100);
+        QCOMPARE(s.doc.picture.GetPlacement(), before);
+        QVERIFY(s.doc.hasPictureBytes);
+        original.seek(0);
+        QCOMPARE(s.doc.pictureBytes, original.readAll());
     }
 
     // Scale and Rotate record their own kind; Default Position keeps the last

@@ -117,7 +117,7 @@ QStringList EnglishMenus()
         "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
-        "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781",
+        "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
         "&Help|&About Marovex Brevant Duzev...=57664|Contents...=32783",
     };
 }

@@ -3,6 +3,7 @@
 #include "render/PictureDecoder.h"
 #include "render/PictureSampler.h"
 #include "render/PlacedRaster.h"
+#include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
 #include "render/ReducedCopies.h"
@@ -182,6 +183,10 @@ private slots:
     void textExtentOfDefaultFont();
     void textBackgroundIsFillColour();
     void hugeTextKeepsItsPlace();
+    void hostileFontsFitTheRaster_data();
+    void hostileFontsFitTheRaster();
+    void largePhotoFitsTheBudget_data();
+    void largePhotoFitsTheBudget();
     void fontMapping_data();
     void fontMapping();
 };
@@ -625,6 +630,67 @@ void TestRasters::textBackgroundIsFillColour()
     QVERIFY(dark > 50);
 }
 
+void TestRasters::hostileFontsFitTheRaster_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::newRow("giant condensed") << QString(64, QChar('A')) << -16384 << 1;
+    QTest::newRow("giant stretched") << QStringLiteral("abc") << -16384 << 100000;
+    QTest::newRow("giant cell height") << QStringLiteral("abc") << INT32_MAX << 0;
+    QTest::newRow("longest text, tiny and condensed") << QString(65535, QChar('W')) << -1 << 1;
+    QTest::newRow("longest text, giant") << QString(65535, QChar('W')) << -16384 << 0;
+    QTest::newRow("longest text of wide glyphs") << QString(65535, QChar(0x2E3B)) << -32 << 0;
+}
+
+void TestRasters::hostileFontsFitTheRaster()
+{
+    QFETCH(QString, text);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    TextTag tag;
+    tag.text = text;
+    tag.font.lfHeight = height;
+    tag.font.lfWidth = width;
+    const LogFont stored = tag.font;
+    PlacedRaster raster;
+    raster.RenderTextTag(tag);
+    QVERIFY(tag.width > 0);
+    QVERIFY(tag.height > 0);
+    QVERIFY(tag.width + tag.height <= kMaxTextRasterSpan);
+    QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
+    // The record is saved as it was read.
+    QCOMPARE(tag.font, stored);
+    // The text stays a small part of the budget.
+    QVERIFY(RasterBytes(tag.width, tag.height) < kDesignMemoryBudget / 4);
+}
+
+void TestRasters::largePhotoFitsTheBudget_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("fits");
+    // The angle costs nothing: the picture is sampled through its placement.
+    QTest::newRow("100 MP") << 12240 << 8160 << true;
+    QTest::newRow("100 MP square") << 10000 << 10000 << true;
+    QTest::newRow("250 MP") << 20000 << 12500 << false;
+    QTest::newRow("one pixel high, a billion wide") << 1'000'000'000 << 1 << false;
+}
+
+void TestRasters::largePhotoFitsTheBudget()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, fits);
+    // With a 40 MB file, the largest text and a 4000 × 3000 skin raster.
+    const int64_t rest =
+        40'000'000 + RasterBytes(kMaxTextRasterSpan / 2, kMaxTextRasterSpan / 2) + RasterBytes(4000, 3000);
+    QCOMPARE(PreparedRasterBytes(w, h) + rest <= kDesignMemoryBudget, fits);
+    // The reduced copies come on top of the picture, never more than a third of it.
+    QVERIFY(PreparedRasterBytes(w, h) >= RasterBytes(w, h));
+    QVERIFY(PreparedRasterBytes(w, h) <= RasterBytes(w, h) / 3 * 4 + 4);
+}
+
 void TestRasters::hugeTextKeepsItsPlace()
 {
     TextTag tag;
@@ -633,10 +699,12 @@ void TestRasters::hugeTextKeepsItsPlace()
     PlacedRaster raster;
     raster.RenderTextTag(tag);
     QCOMPARE(ToQFont(tag.font).pixelSize(), kMaxTextPixelHeight);
-    QVERIFY(tag.height >= kMaxTextPixelHeight);
-    QVERIFY(tag.width > 0);
-    // Too large to hold as one raster, yet the text tag keeps its size.
-    QVERIFY(raster.sourceBitmap.isNull());
+    // Drawn as large as a raster turned by any angle can hold, still a line
+    // of text: far wider than high.
+    QVERIFY(tag.width + tag.height <= kMaxTextRasterSpan);
+    QVERIFY(tag.width + tag.height > kMaxTextRasterSpan / 2);
+    QVERIFY(tag.width > 10 * tag.height);
+    QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
     raster.savedPlacement.angle = 30;
     raster.SetAngle(30);
     raster.PrepareForDrawing();

@@ -33,9 +33,13 @@ const QList<QPair<const char *, QList<int>>> kMenus = {
     {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 32815}},
     {"edit", {32816, 32884, 32818, 32819}},
     {"view", {32820, 32821, 32822, 32823}},
-    {"image", {32824, 32825, 32826}},
+    {"image", {32824, 32825, 32826, 33001}},
     {"help", {32827, 32828}},
 };
+
+// The texts of the user's own case models: translated like the program's own range.
+constexpr int kFirstOwnModelsId = 33000;
+constexpr int kLastOwnModelsId = 33099;
 
 // The framework's strings start here; lower ids are the program's own.
 constexpr int kFirstFrameworkId = 57344;
@@ -135,7 +139,8 @@ QSet<int> requiredTranslatedIds()
 {
     QSet<int> ids(kTranslatedExtras.begin(), kTranslatedExtras.end());
     for (auto it = english().strings.cbegin(); it != english().strings.cend(); ++it) {
-        if (it.key() >= 32771 && it.key() <= 32896)
+        if ((it.key() >= 32771 && it.key() <= 32896) ||
+            (it.key() >= kFirstOwnModelsId && it.key() <= kLastOwnModelsId))
             ids.insert(it.key());
     }
     return ids;
