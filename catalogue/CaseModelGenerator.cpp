@@ -58,11 +58,11 @@ std::optional<std::vector<QPointF>> CutOutRing(const CutOut &c)
     return RoundedRectRing(c.x, c.y, c.width, c.height, c.cornerRadius);
 }
 
-std::optional<std::vector<QPointF>> OuterRing(const CaseModelSpec &spec)
+std::optional<std::vector<QPointF>> OuterRing(const CaseModelMeasures &measures)
 {
-    if (!spec.tracedOutlineMm.empty())
-        return spec.tracedOutlineMm;
-    return RoundedRectRing(0, 0, spec.widthMm, spec.heightMm, spec.cornerRadiusMm);
+    if (!measures.tracedOutlineMm.empty())
+        return measures.tracedOutlineMm;
+    return RoundedRectRing(0, 0, measures.widthMm, measures.heightMm, measures.cornerRadiusMm);
 }
 
 // Splits the longest edges until the ring has `count` points, so even a sharp
@@ -141,18 +141,18 @@ QRectF Bounds(const std::vector<QPointF> &ring)
     return QPolygonF(QList<QPointF>(ring.begin(), ring.end())).boundingRect();
 }
 
-SpecProblem Problem(SpecProblem::Field field, SpecProblem::Reason reason, int cutOut = -1)
+MeasuresProblem Problem(MeasuresProblem::Field field, MeasuresProblem::Reason reason, int cutOut = -1)
 {
-    SpecProblem p;
+    MeasuresProblem p;
     p.field = field;
     p.reason = reason;
     p.cutOutIndex = cutOut;
     return p;
 }
 
-SpecProblem CheckSide(double mm, SpecProblem::Field field)
+MeasuresProblem CheckSide(double mm, MeasuresProblem::Field field)
 {
-    using R = SpecProblem::Reason;
+    using R = MeasuresProblem::Reason;
     if (!Finite(mm))
         return Problem(field, R::SizeNotANumber);
     if (mm < CaseModelGenerator::kMinSideMm)
@@ -414,45 +414,46 @@ std::optional<std::vector<QPointF>> CaseModelGenerator::Fillet(const std::vector
     return cleaned;
 }
 
-SpecProblem CaseModelGenerator::Check(const CaseModelSpec &spec)
+MeasuresProblem CaseModelGenerator::Check(const CaseModelMeasures &measures)
 {
-    using F = SpecProblem::Field;
-    using R = SpecProblem::Reason;
-    if (spec.name.trimmed().isEmpty())
+    using F = MeasuresProblem::Field;
+    using R = MeasuresProblem::Reason;
+    if (measures.name.trimmed().isEmpty())
         return Problem(F::Name, R::NameEmpty);
-    if (SpecProblem p = CheckSide(spec.widthMm, F::Width); !p.Ok())
+    if (MeasuresProblem p = CheckSide(measures.widthMm, F::Width); !p.Ok())
         return p;
-    if (SpecProblem p = CheckSide(spec.heightMm, F::Height); !p.Ok())
+    if (MeasuresProblem p = CheckSide(measures.heightMm, F::Height); !p.Ok())
         return p;
-    if (!Finite(spec.cornerRadiusMm))
+    if (!Finite(measures.cornerRadiusMm))
         return Problem(F::CornerRadius, R::SizeNotANumber);
-    if (spec.cornerRadiusMm < 0)
+    if (measures.cornerRadiusMm < 0)
         return Problem(F::CornerRadius, R::RadiusNegative);
-    if (spec.cornerRadiusMm > std::min(spec.widthMm, spec.heightMm) / 2)
+    if (measures.cornerRadiusMm > std::min(measures.widthMm, measures.heightMm) / 2)
         return Problem(F::CornerRadius, R::RadiusTooLarge);
     // The widest paper must hold the outline box.
-    const double mmPerUnit = OutlineBoxMm(spec.widthMm, spec.heightMm, kFill).width() / kBoxW;
+    const double mmPerUnit = OutlineBoxMm(measures.widthMm, measures.heightMm, kFill).width() / kBoxW;
     if (!PaperPixels(ShippedPapers().front().printWidthMm, mmPerUnit))
-        return Problem(spec.widthMm / spec.heightMm >= kBoxW / kBoxH ? F::Width : F::Height, R::NoPaperHolds);
+        return Problem(measures.widthMm / measures.heightMm >= kBoxW / kBoxH ? F::Width : F::Height,
+                       R::NoPaperHolds);
 
-    for (const QPointF &p : spec.tracedOutlineMm) {
+    for (const QPointF &p : measures.tracedOutlineMm) {
         // A traced outline spans the case's size from its top-left corner.
         constexpr double kSlack = 0.01;
         if (!Finite(p.x()) || !Finite(p.y()) || p.x() < -kSlack || p.y() < -kSlack ||
-            p.x() > spec.widthMm + kSlack || p.y() > spec.heightMm + kSlack)
+            p.x() > measures.widthMm + kSlack || p.y() > measures.heightMm + kSlack)
             return Problem(F::Outline, R::OutlineDegenerate);
     }
-    const std::optional<std::vector<QPointF>> outer = OuterRing(spec);
+    const std::optional<std::vector<QPointF>> outer = OuterRing(measures);
     // A case covers a good part of its own box; a sliver or a line is no case.
     constexpr double kMinCover = 0.1;
     if (!outer || outer->size() < 3 ||
-        std::abs(SignedArea(*outer)) < kMinCover * spec.widthMm * spec.heightMm)
+        std::abs(SignedArea(*outer)) < kMinCover * measures.widthMm * measures.heightMm)
         return Problem(F::Outline, R::OutlineDegenerate);
     const QPolygonF outerPolygon(QList<QPointF>(outer->begin(), outer->end()));
     std::vector<QRectF> taken;
     size_t points = std::max(outer->size(), size_t(kMinPoints));
-    for (size_t i = 0; i < spec.cutOuts.size(); ++i) {
-        const CutOut &c = spec.cutOuts[i];
+    for (size_t i = 0; i < measures.cutOuts.size(); ++i) {
+        const CutOut &c = measures.cutOuts[i];
         const int index = int(i);
         for (double v : {c.x, c.y, c.width, c.BoxHeight(), c.cornerRadius}) {
             if (!Finite(v))
@@ -480,19 +481,19 @@ SpecProblem CaseModelGenerator::Check(const CaseModelSpec &spec)
         points += ring->size() + 3;
     }
     if (points > size_t(kMaxPoints))
-        return Problem(spec.cutOuts.empty() ? F::Outline : F::CutOuts, R::TooManyPoints);
+        return Problem(measures.cutOuts.empty() ? F::Outline : F::CutOuts, R::TooManyPoints);
     return {};
 }
 
-std::vector<QPointF> CaseModelGenerator::OutlineMm(const CaseModelSpec &spec)
+std::vector<QPointF> CaseModelGenerator::OutlineMm(const CaseModelMeasures &measures)
 {
-    if (!Check(spec).Ok())
+    if (!Check(measures).Ok())
         return {};
-    std::vector<QPointF> polygon = *OuterRing(spec);
+    std::vector<QPointF> polygon = *OuterRing(measures);
     Densify(polygon, size_t(kMinPoints));
     // Holes are joined top first, so each cut ends on the outline or a hole above.
     std::vector<std::vector<QPointF>> holes;
-    for (const CutOut &c : spec.cutOuts)
+    for (const CutOut &c : measures.cutOuts)
         holes.push_back(*CutOutRing(c));
     std::sort(holes.begin(), holes.end(),
               [](const auto &a, const auto &b) { return Bounds(a).top() < Bounds(b).top(); });
@@ -505,18 +506,18 @@ std::vector<QPointF> CaseModelGenerator::OutlineMm(const CaseModelSpec &spec)
     return polygon;
 }
 
-std::optional<GeneratedModel> CaseModelGenerator::Generate(const CaseModelSpec &spec)
+std::optional<GeneratedModel> CaseModelGenerator::Generate(const CaseModelMeasures &measures)
 {
-    const std::vector<QPointF> outline = OutlineMm(spec);
+    const std::vector<QPointF> outline = OutlineMm(measures);
     if (outline.empty())
         return std::nullopt;
     GeneratedModel model;
-    model.widthMm = spec.widthMm;
-    model.heightMm = spec.heightMm;
-    model.boxMm = OutlineBoxMm(spec.widthMm, spec.heightMm, kFill);
+    model.widthMm = measures.widthMm;
+    model.heightMm = measures.heightMm;
+    model.boxMm = OutlineBoxMm(measures.widthMm, measures.heightMm, kFill);
     model.mmPerUnit = model.boxMm.width() / kBoxW;
-    const double offX = (model.boxMm.width() - spec.widthMm) / 2;
-    const double offY = (model.boxMm.height() - spec.heightMm) / 2;
+    const double offX = (model.boxMm.width() - measures.widthMm) / 2;
+    const double offY = (model.boxMm.height() - measures.heightMm) / 2;
     for (const QPointF &p : outline) {
         model.points.push_back({float(Round((p.x() + offX) / model.boxMm.width(), 4)),
                                 float(Round((p.y() + offY) / model.boxMm.height(), 4))});
@@ -527,10 +528,10 @@ std::optional<GeneratedModel> CaseModelGenerator::Generate(const CaseModelSpec &
     }
     if (model.papers.empty())
         return std::nullopt;
-    const QPointF centre =
-        WorldPoint({spec.widthMm / 2, spec.heightMm / 2}, spec.widthMm, spec.heightMm, model.boxMm);
-    const QPointF text = WorldPoint({spec.widthMm * kTextAcross, spec.heightMm * kTextDown}, spec.widthMm,
-                                    spec.heightMm, model.boxMm);
+    const QPointF centre = WorldPoint({measures.widthMm / 2, measures.heightMm / 2}, measures.widthMm,
+                                      measures.heightMm, model.boxMm);
+    const QPointF text = WorldPoint({measures.widthMm * kTextAcross, measures.heightMm * kTextDown},
+                                    measures.widthMm, measures.heightMm, model.boxMm);
     model.picture = {Round(centre.x(), 1), Round(centre.y(), 1)};
     model.text = {Round(text.x(), 1), Round(text.y(), 1)};
     return model;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CaseModelSpec.h"
+#include "catalogue/CaseModelMeasures.h"
 #include "render/OutlineShape.h"
 
 #include <QPointF>
@@ -27,7 +27,7 @@ struct GeneratedPaper {
     int length = 0; // skin raster pixels
 };
 
-// A case model as the catalogue file holds it, worked out from a spec.
+// A case model as the catalogue file holds it, worked out from a measures.
 struct GeneratedModel {
     double widthMm = 0.0;
     double heightMm = 0.0;
@@ -81,13 +81,13 @@ public:
     };
     static std::optional<std::vector<QPointF>> Fillet(const std::vector<Corner> &corners);
 
-    // The first reason the spec cannot become a model, or an Ok problem.
-    static SpecProblem Check(const CaseModelSpec &spec);
+    // The first reason the measures cannot become a model, or an Ok problem.
+    static MeasuresProblem Check(const CaseModelMeasures &measures);
     // The outline in mm: the rounded rectangle or the traced ring, each hole
     // joined to it by a cut of no width so one polygon holds them all.
-    // Empty when Check refuses the spec.
-    static std::vector<QPointF> OutlineMm(const CaseModelSpec &spec);
-    static std::optional<GeneratedModel> Generate(const CaseModelSpec &spec);
+    // Empty when Check refuses the measures.
+    static std::vector<QPointF> OutlineMm(const CaseModelMeasures &measures);
+    static std::optional<GeneratedModel> Generate(const CaseModelMeasures &measures);
 
     // The signed area of a closed ring, positive when it turns clockwise on a
     // page whose y runs down.

@@ -54,16 +54,16 @@ void WriteTransformation(QXmlStreamWriter &xml, const char *type, QPointF at)
     xml.writeEndElement();
 }
 
-void WriteModel(QXmlStreamWriter &xml, const CaseModelSpec &spec, const GeneratedModel &model)
+void WriteModel(QXmlStreamWriter &xml, const CaseModelMeasures &measures, const GeneratedModel &model)
 {
     xml.writeStartElement(kProduct);
-    xml.writeAttribute(QStringLiteral("widthmm"), Num(spec.widthMm, 2));
-    xml.writeAttribute(QStringLiteral("heightmm"), Num(spec.heightMm, 2));
-    xml.writeAttribute(QStringLiteral("cornerradiusmm"), Num(spec.cornerRadiusMm, 2));
+    xml.writeAttribute(QStringLiteral("widthmm"), Num(measures.widthMm, 2));
+    xml.writeAttribute(QStringLiteral("heightmm"), Num(measures.heightMm, 2));
+    xml.writeAttribute(QStringLiteral("cornerradiusmm"), Num(measures.cornerRadiusMm, 2));
     // One name, in every language, so each list finds it.
     std::vector<std::pair<qint32, QString>> names;
     for (qint32 lcid : CaseModelGenerator::Languages())
-        names.emplace_back(lcid, spec.name.trimmed());
+        names.emplace_back(lcid, measures.name.trimmed());
     WriteNames(xml, names);
 
     xml.writeStartElement(QStringLiteral("paperlist"));
@@ -95,7 +95,7 @@ void WriteModel(QXmlStreamWriter &xml, const CaseModelSpec &spec, const Generate
     xml.writeEndElement();
 
     // The measurements the model was made from, for the editor.
-    for (const CutOut &c : spec.cutOuts) {
+    for (const CutOut &c : measures.cutOuts) {
         xml.writeEmptyElement(kCutOut);
         xml.writeAttribute(QStringLiteral("shape"), c.shape == CutOut::Shape::Circle
                                                         ? QStringLiteral("circle")
@@ -106,7 +106,7 @@ void WriteModel(QXmlStreamWriter &xml, const CaseModelSpec &spec, const Generate
         xml.writeAttribute(QStringLiteral("height"), Num(c.BoxHeight(), 3));
         xml.writeAttribute(QStringLiteral("radius"), Num(c.cornerRadius, 3));
     }
-    for (const QPointF &p : spec.tracedOutlineMm) {
+    for (const QPointF &p : measures.tracedOutlineMm) {
         xml.writeEmptyElement(kTraced);
         xml.writeAttribute(QStringLiteral("x"), Num(p.x(), 3));
         xml.writeAttribute(QStringLiteral("y"), Num(p.y(), 3));
@@ -174,14 +174,14 @@ bool UserCatalogue::Load(const QString &path)
         errorReason = QStringLiteral("The file holds more than %1 case models.").arg(kMaxModels);
         return false;
     }
-    std::vector<CaseModelSpec> read;
+    std::vector<CaseModelMeasures> read;
     for (size_t i = 0; i < products.size(); ++i) {
         const QDomElement &product = products[i];
-        CaseModelSpec spec;
-        spec.name = ModelName(doc, product);
-        spec.widthMm = Attribute(product, "widthmm");
-        spec.heightMm = Attribute(product, "heightmm");
-        spec.cornerRadiusMm = Attribute(product, "cornerradiusmm");
+        CaseModelMeasures measures;
+        measures.name = ModelName(doc, product);
+        measures.widthMm = Attribute(product, "widthmm");
+        measures.heightMm = Attribute(product, "heightmm");
+        measures.cornerRadiusMm = Attribute(product, "cornerradiusmm");
         for (const QDomElement &e : ChildElements(product, kCutOut, kMaxCutOuts, tooMany)) {
             CutOut c;
             c.shape = XmlDocument::GetAttributeText(e, QStringLiteral("shape")) == u"circle"
@@ -192,27 +192,27 @@ bool UserCatalogue::Load(const QString &path)
             c.width = Attribute(e, "width");
             c.height = Attribute(e, "height");
             c.cornerRadius = Attribute(e, "radius");
-            spec.cutOuts.push_back(c);
+            measures.cutOuts.push_back(c);
         }
         for (const QDomElement &e : ChildElements(product, kTraced, kMaxTracedPoints, tooMany))
-            spec.tracedOutlineMm.emplace_back(Attribute(e, "x"), Attribute(e, "y"));
+            measures.tracedOutlineMm.emplace_back(Attribute(e, "x"), Attribute(e, "y"));
         if (tooMany) {
             errorReason = QStringLiteral("Case model %1 has too many cut-outs or outline points.").arg(i + 1);
             return false;
         }
-        if (!CaseModelGenerator::Check(spec).Ok()) {
+        if (!CaseModelGenerator::Check(measures).Ok()) {
             errorReason = QStringLiteral("Case model %1 (\"%2\") has measurements that do not make a case.")
                               .arg(i + 1)
-                              .arg(spec.name.left(80));
+                              .arg(measures.name.left(80));
             return false;
         }
-        read.push_back(std::move(spec));
+        read.push_back(std::move(measures));
     }
     models = std::move(read);
     return true;
 }
 
-QByteArray UserCatalogue::ToXml(const std::vector<CaseModelSpec> &specs)
+QByteArray UserCatalogue::ToXml(const std::vector<CaseModelMeasures> &measuresList)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -221,11 +221,11 @@ QByteArray UserCatalogue::ToXml(const std::vector<CaseModelSpec> &specs)
     xml.writeStartDocument();
     xml.writeComment(QStringLiteral(" Case models of your own for Brevant Duzev, written by the program. "));
     xml.writeStartElement(QStringLiteral("brevantskins"));
-    for (const CaseModelSpec &spec : specs) {
-        const std::optional<GeneratedModel> model = CaseModelGenerator::Generate(spec);
+    for (const CaseModelMeasures &measures : measuresList) {
+        const std::optional<GeneratedModel> model = CaseModelGenerator::Generate(measures);
         if (!model)
             return {};
-        WriteModel(xml, spec, *model);
+        WriteModel(xml, measures, *model);
     }
     xml.writeEndElement();
     xml.writeEndDocument();

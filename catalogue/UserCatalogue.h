@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CaseModelSpec.h"
+#include "catalogue/CaseModelMeasures.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,9 +36,9 @@ public:
 
     // The catalogue text of these models, in the order given; empty when one
     // of them does not check out.
-    static QByteArray ToXml(const std::vector<CaseModelSpec> &models);
+    static QByteArray ToXml(const std::vector<CaseModelMeasures> &models);
 
-    std::vector<CaseModelSpec> models;
+    std::vector<CaseModelMeasures> models;
     QString errorReason;
 };
 

@@ -3,8 +3,8 @@
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 #include "catalogue/CaseModelGenerator.h"
+#include "catalogue/MeasuresProblemText.h"
 #include "catalogue/OutlineTracer.h"
-#include "catalogue/SpecProblemText.h"
 #include "dialogs/COutlinePreview.h"
 #include "dialogs/DialogCommon.h"
 #include "dialogs/FileDialogs.h"
@@ -31,7 +31,7 @@ namespace {
 
 namespace str = base::str;
 using catalogue::CutOut;
-using catalogue::SpecProblem;
+using catalogue::MeasuresProblem;
 
 // What a user types: the interface's decimal comma or a point; anything else
 // is no number.
@@ -157,7 +157,7 @@ CCaseModelEditDlg::CCaseModelEditDlg(QWidget *parent) : QDialog(parent)
             ImportOutline(*path);
     });
     connect(buttons_, &QDialogButtonBox::accepted, this, [this] {
-        if (catalogue::CaseModelGenerator::Check(Spec()).Ok())
+        if (catalogue::CaseModelGenerator::Check(Measures()).Ok())
             accept();
     });
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -207,16 +207,16 @@ void CCaseModelEditDlg::AddCutOut(CutOut::Shape shape)
     Recheck();
 }
 
-void CCaseModelEditDlg::SetSpec(const catalogue::CaseModelSpec &spec)
+void CCaseModelEditDlg::SetMeasures(const catalogue::CaseModelMeasures &measures)
 {
     filling_ = true;
-    name_->setText(spec.name);
-    width_->setText(WriteMillimetres(spec.widthMm));
-    height_->setText(WriteMillimetres(spec.heightMm));
-    radius_->setText(WriteMillimetres(spec.cornerRadiusMm));
-    tracedOutlineMm_ = spec.tracedOutlineMm;
+    name_->setText(measures.name);
+    width_->setText(WriteMillimetres(measures.widthMm));
+    height_->setText(WriteMillimetres(measures.heightMm));
+    radius_->setText(WriteMillimetres(measures.cornerRadiusMm));
+    tracedOutlineMm_ = measures.tracedOutlineMm;
     cutOuts_->setRowCount(0);
-    for (const CutOut &c : spec.cutOuts) {
+    for (const CutOut &c : measures.cutOuts) {
         const int row = cutOuts_->rowCount();
         cutOuts_->insertRow(row);
         SetCutOutRow(row, c);
@@ -225,13 +225,13 @@ void CCaseModelEditDlg::SetSpec(const catalogue::CaseModelSpec &spec)
     Recheck();
 }
 
-catalogue::CaseModelSpec CCaseModelEditDlg::Spec() const
+catalogue::CaseModelMeasures CCaseModelEditDlg::Measures() const
 {
-    catalogue::CaseModelSpec spec;
-    spec.name = name_->text().trimmed();
-    spec.widthMm = ReadMillimetres(width_->text());
-    spec.heightMm = ReadMillimetres(height_->text());
-    spec.cornerRadiusMm = tracedOutlineMm_.empty() ? ReadMillimetres(radius_->text()) : 0.0;
+    catalogue::CaseModelMeasures measures;
+    measures.name = name_->text().trimmed();
+    measures.widthMm = ReadMillimetres(width_->text());
+    measures.heightMm = ReadMillimetres(height_->text());
+    measures.cornerRadiusMm = tracedOutlineMm_.empty() ? ReadMillimetres(radius_->text()) : 0.0;
     // A traced outline was measured at its width: a changed width or height scales it.
     if (!tracedOutlineMm_.empty()) {
         double maxX = 0, maxY = 0;
@@ -239,10 +239,10 @@ catalogue::CaseModelSpec CCaseModelEditDlg::Spec() const
             maxX = std::max(maxX, p.x());
             maxY = std::max(maxY, p.y());
         }
-        const double sx = maxX > 0 ? spec.widthMm / maxX : 1.0;
-        const double sy = maxY > 0 ? spec.heightMm / maxY : 1.0;
+        const double sx = maxX > 0 ? measures.widthMm / maxX : 1.0;
+        const double sy = maxY > 0 ? measures.heightMm / maxY : 1.0;
         for (const QPointF &p : tracedOutlineMm_)
-            spec.tracedOutlineMm.emplace_back(p.x() * sx, p.y() * sy);
+            measures.tracedOutlineMm.emplace_back(p.x() * sx, p.y() * sy);
     }
     for (int row = 0; row < cutOuts_->rowCount(); ++row) {
         CutOut c;
@@ -257,27 +257,27 @@ catalogue::CaseModelSpec CCaseModelEditDlg::Spec() const
         c.width = value(kWidth);
         c.height = c.shape == CutOut::Shape::Circle ? c.width : value(kHeight);
         c.cornerRadius = c.shape == CutOut::Shape::Circle ? 0.0 : value(kRadius);
-        spec.cutOuts.push_back(c);
+        measures.cutOuts.push_back(c);
     }
-    return spec;
+    return measures;
 }
 
-QString CCaseModelEditDlg::ReasonFor(SpecProblem::Field field) const
+QString CCaseModelEditDlg::ReasonFor(MeasuresProblem::Field field) const
 {
     switch (field) {
-    case SpecProblem::Field::Name:
+    case MeasuresProblem::Field::Name:
         return nameReason_->text();
-    case SpecProblem::Field::Width:
+    case MeasuresProblem::Field::Width:
         return widthReason_->text();
-    case SpecProblem::Field::Height:
+    case MeasuresProblem::Field::Height:
         return heightReason_->text();
-    case SpecProblem::Field::CornerRadius:
+    case MeasuresProblem::Field::CornerRadius:
         return radiusReason_->text();
-    case SpecProblem::Field::CutOuts:
+    case MeasuresProblem::Field::CutOuts:
         return cutOutReason_->text();
-    case SpecProblem::Field::Outline:
+    case MeasuresProblem::Field::Outline:
         return outlineReason_->text();
-    case SpecProblem::Field::None:
+    case MeasuresProblem::Field::None:
         break;
     }
     return {};
@@ -286,14 +286,14 @@ QString CCaseModelEditDlg::ReasonFor(SpecProblem::Field field) const
 bool CCaseModelEditDlg::ImportOutline(const QString &path)
 {
     const double width = ReadMillimetres(width_->text());
-    catalogue::CaseModelSpec probe;
+    catalogue::CaseModelMeasures probe;
     probe.name = QStringLiteral("-");
     probe.widthMm = width;
     probe.heightMm = 1;
     // The drawing is scaled to the width typed: that must be a size first.
-    if (const SpecProblem p = catalogue::CaseModelGenerator::Check(probe);
-        p.field == SpecProblem::Field::Width) {
-        widthReason_->setText(catalogue::SpecProblemText(p));
+    if (const MeasuresProblem p = catalogue::CaseModelGenerator::Check(probe);
+        p.field == MeasuresProblem::Field::Width) {
+        widthReason_->setText(catalogue::MeasuresProblemText(p));
         return false;
     }
     const catalogue::OutlineTracer::Result traced = catalogue::OutlineTracer::TraceSvgFile(path, width);
@@ -324,16 +324,16 @@ void CCaseModelEditDlg::Recheck()
 {
     if (filling_)
         return;
-    const catalogue::CaseModelSpec spec = Spec();
-    const SpecProblem problem = catalogue::CaseModelGenerator::Check(spec);
-    const QString reason = catalogue::SpecProblemText(problem);
-    nameReason_->setText(problem.field == SpecProblem::Field::Name ? reason : QString());
-    widthReason_->setText(problem.field == SpecProblem::Field::Width ? reason : QString());
-    heightReason_->setText(problem.field == SpecProblem::Field::Height ? reason : QString());
-    radiusReason_->setText(problem.field == SpecProblem::Field::CornerRadius ? reason : QString());
-    cutOutReason_->setText(problem.field == SpecProblem::Field::CutOuts ? reason : QString());
-    if (problem.field == SpecProblem::Field::Outline || outlineReason_->text().isEmpty() || problem.Ok())
-        outlineReason_->setText(problem.field == SpecProblem::Field::Outline ? reason : QString());
+    const catalogue::CaseModelMeasures measures = Measures();
+    const MeasuresProblem problem = catalogue::CaseModelGenerator::Check(measures);
+    const QString reason = catalogue::MeasuresProblemText(problem);
+    nameReason_->setText(problem.field == MeasuresProblem::Field::Name ? reason : QString());
+    widthReason_->setText(problem.field == MeasuresProblem::Field::Width ? reason : QString());
+    heightReason_->setText(problem.field == MeasuresProblem::Field::Height ? reason : QString());
+    radiusReason_->setText(problem.field == MeasuresProblem::Field::CornerRadius ? reason : QString());
+    cutOutReason_->setText(problem.field == MeasuresProblem::Field::CutOuts ? reason : QString());
+    if (problem.field == MeasuresProblem::Field::Outline || outlineReason_->text().isEmpty() || problem.Ok())
+        outlineReason_->setText(problem.field == MeasuresProblem::Field::Outline ? reason : QString());
     radius_->setEnabled(tracedOutlineMm_.empty());
     // Greying the cells a circle does not use changes items: no recheck for that.
     filling_ = true;
@@ -349,7 +349,7 @@ void CCaseModelEditDlg::Recheck()
     }
     filling_ = false;
     OkButton()->setEnabled(problem.Ok());
-    preview_->SetOutline(catalogue::CaseModelGenerator::OutlineMm(spec));
+    preview_->SetOutline(catalogue::CaseModelGenerator::OutlineMm(measures));
 }
 
 } // namespace vormica::dialogs

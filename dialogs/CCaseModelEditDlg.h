@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CaseModelSpec.h"
+#include "catalogue/CaseModelMeasures.h"
 
 #include <QDialog>
 
@@ -26,9 +26,9 @@ public:
 
     explicit CCaseModelEditDlg(QWidget *parent = nullptr);
 
-    void SetSpec(const catalogue::CaseModelSpec &spec);
-    // The spec as the fields give it; a field that reads as no number gives NaN.
-    catalogue::CaseModelSpec Spec() const;
+    void SetMeasures(const catalogue::CaseModelMeasures &measures);
+    // The measures as the fields give it; a field that reads as no number gives NaN.
+    catalogue::CaseModelMeasures Measures() const;
     void SetHelp(std::function<void()> showHelp);
 
     // Traces an outline from an SVG file at the width in the width field;
@@ -44,7 +44,7 @@ public:
     COutlinePreview *Preview() const { return preview_; }
     QPushButton *OkButton() const;
     // The reason shown beside a field; empty when it is fine.
-    QString ReasonFor(catalogue::SpecProblem::Field field) const;
+    QString ReasonFor(catalogue::MeasuresProblem::Field field) const;
 
 private:
     void Recheck();

@@ -85,14 +85,15 @@ CCaseModelsDlg::CCaseModelsDlg(const catalogue::Catalogue &catalogue, QString us
             ExportTo(*path);
     });
 
-    editModel_ = [this](const catalogue::CaseModelSpec &spec) -> std::optional<catalogue::CaseModelSpec> {
+    editModel_ =
+        [this](const catalogue::CaseModelMeasures &measures) -> std::optional<catalogue::CaseModelMeasures> {
         CCaseModelEditDlg editor(this);
-        editor.SetSpec(spec);
+        editor.SetMeasures(measures);
         if (showHelp_)
             editor.SetHelp(showHelp_);
         if (editor.exec() != QDialog::Accepted)
             return std::nullopt;
-        return editor.Spec();
+        return editor.Measures();
     };
 
     readable_ = user_.Load(path_);
@@ -124,8 +125,8 @@ void CCaseModelsDlg::Fill(int selectRow)
         auto *item = new QListWidgetItem(name, list_);
         item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     }
-    for (const catalogue::CaseModelSpec &spec : user_.models)
-        new QListWidgetItem(base::LoadLocalizedString(str::kOwnModelName).arg(spec.name), list_);
+    for (const catalogue::CaseModelMeasures &measures : user_.models)
+        new QListWidgetItem(base::LoadLocalizedString(str::kOwnModelName).arg(measures.name), list_);
     if (!readable_) {
         auto *item = new QListWidgetItem(base::LoadLocalizedString(str::kOwnModelsRefused)
                                              .arg(QDir::toNativeSeparators(path_), user_.errorReason),
@@ -155,7 +156,7 @@ void CCaseModelsDlg::UpdateButtons()
     export_->setEnabled(own);
 }
 
-bool CCaseModelsDlg::SaveOrRevert(std::vector<catalogue::CaseModelSpec> previous)
+bool CCaseModelsDlg::SaveOrRevert(std::vector<catalogue::CaseModelMeasures> previous)
 {
     if (user_.Save(path_)) {
         changed_ = true;
@@ -171,17 +172,17 @@ void CCaseModelsDlg::OnNew()
 {
     if (!readable_)
         return;
-    catalogue::CaseModelSpec spec;
-    spec.name = base::LoadLocalizedString(str::kCaseModelNewName);
-    spec.widthMm = 150;
-    spec.heightMm = 72;
-    spec.cornerRadiusMm = 8;
-    AddEdited(spec);
+    catalogue::CaseModelMeasures measures;
+    measures.name = base::LoadLocalizedString(str::kCaseModelNewName);
+    measures.widthMm = 150;
+    measures.heightMm = 72;
+    measures.cornerRadiusMm = 8;
+    AddEdited(measures);
 }
 
-void CCaseModelsDlg::AddEdited(const catalogue::CaseModelSpec &start)
+void CCaseModelsDlg::AddEdited(const catalogue::CaseModelMeasures &start)
 {
-    const std::optional<catalogue::CaseModelSpec> made = editModel_(start);
+    const std::optional<catalogue::CaseModelMeasures> made = editModel_(start);
     if (!made)
         return;
     auto previous = user_.models;
@@ -195,7 +196,7 @@ void CCaseModelsDlg::OnEdit()
     const int own = SelectedOwn();
     if (!readable_ || own < 0)
         return;
-    const std::optional<catalogue::CaseModelSpec> edited = editModel_(user_.models[size_t(own)]);
+    const std::optional<catalogue::CaseModelMeasures> edited = editModel_(user_.models[size_t(own)]);
     if (!edited)
         return;
     auto previous = user_.models;
@@ -204,22 +205,24 @@ void CCaseModelsDlg::OnEdit()
     Fill(list_->currentRow());
 }
 
-catalogue::CaseModelSpec CCaseModelsDlg::SpecOfShipped(int caseIndex) const
+catalogue::CaseModelMeasures CCaseModelsDlg::MeasuresOfShipped(int caseIndex) const
 {
     // The catalogue's outline, back in millimetres: its extent in the box is
     // the real size written beside it.
-    catalogue::CaseModelSpec spec;
-    spec.name = catalogue_.CaseName(caseIndex, int(base::GetSelectedLcid()));
-    if (spec.name.isEmpty())
-        spec.name = catalogue_.CaseName(caseIndex, catalogue::kFallbackLcid);
+    catalogue::CaseModelMeasures measures;
+    measures.name = catalogue_.CaseName(caseIndex, int(base::GetSelectedLcid()));
+    if (measures.name.isEmpty())
+        measures.name = catalogue_.CaseName(caseIndex, catalogue::kFallbackLcid);
     const std::optional<QDomNodeList> products =
         catalogue_.Document().ElementsByTagName(catalogue_.Document().Dom(), QStringLiteral("product"));
     const QDomNode product = products ? products->item(caseIndex) : QDomNode();
-    spec.widthMm = catalogue::XmlDocument::GetAttributeText(product, QStringLiteral("widthmm")).toDouble();
-    spec.heightMm = catalogue::XmlDocument::GetAttributeText(product, QStringLiteral("heightmm")).toDouble();
+    measures.widthMm =
+        catalogue::XmlDocument::GetAttributeText(product, QStringLiteral("widthmm")).toDouble();
+    measures.heightMm =
+        catalogue::XmlDocument::GetAttributeText(product, QStringLiteral("heightmm")).toDouble();
     const std::vector<render::OutlinePoint> points = catalogue_.OutlinePoints(caseIndex);
     if (points.empty())
-        return spec;
+        return measures;
     float left = 1, right = 0, top = 1, bottom = 0;
     for (const render::OutlinePoint &p : points) {
         left = std::min(left, p.u);
@@ -228,12 +231,12 @@ catalogue::CaseModelSpec CCaseModelsDlg::SpecOfShipped(int caseIndex) const
         bottom = std::max(bottom, p.v);
     }
     if (!(right > left) || !(bottom > top))
-        return spec;
+        return measures;
     for (const render::OutlinePoint &p : points) {
-        spec.tracedOutlineMm.emplace_back(double(p.u - left) / double(right - left) * spec.widthMm,
-                                          double(p.v - top) / double(bottom - top) * spec.heightMm);
+        measures.tracedOutlineMm.emplace_back(double(p.u - left) / double(right - left) * measures.widthMm,
+                                              double(p.v - top) / double(bottom - top) * measures.heightMm);
     }
-    return spec;
+    return measures;
 }
 
 void CCaseModelsDlg::OnDuplicate()
@@ -242,11 +245,11 @@ void CCaseModelsDlg::OnDuplicate()
     if (!readable_ || row < 0)
         return;
     const int own = SelectedOwn();
-    catalogue::CaseModelSpec copy;
+    catalogue::CaseModelMeasures copy;
     if (own >= 0)
         copy = user_.models[size_t(own)];
     else if (row < catalogue_.ShippedCaseCount())
-        copy = SpecOfShipped(row);
+        copy = MeasuresOfShipped(row);
     else
         return;
     copy.name = base::LoadLocalizedString(str::kOwnModelName).arg(copy.name);

@@ -29,13 +29,13 @@ public:
     void SetHelp(std::function<void()> showHelp);
     // Opens the model editor; the default runs CCaseModelEditDlg modally.
     using EditModel =
-        std::function<std::optional<catalogue::CaseModelSpec>(const catalogue::CaseModelSpec &)>;
+        std::function<std::optional<catalogue::CaseModelMeasures>(const catalogue::CaseModelMeasures &)>;
     void SetEditor(EditModel edit) { editModel_ = std::move(edit); }
     // File prompts and messages go through the seam when one is given.
     void SetSeam(DialogSeam *seam) { seam_ = seam; }
 
     bool Changed() const { return changed_; }
-    const std::vector<catalogue::CaseModelSpec> &Models() const { return user_.models; }
+    const std::vector<catalogue::CaseModelMeasures> &Models() const { return user_.models; }
     QListWidget *List() const { return list_; }
 
     // The list rows: the catalogue's models first, then the user's.
@@ -51,11 +51,11 @@ private:
     void UpdateButtons();
     // The selected row's own model, or -1.
     int SelectedOwn() const;
-    bool SaveOrRevert(std::vector<catalogue::CaseModelSpec> previous);
+    bool SaveOrRevert(std::vector<catalogue::CaseModelMeasures> previous);
     // Runs the editor from `start` and adds what it gives as a new model.
-    void AddEdited(const catalogue::CaseModelSpec &start);
+    void AddEdited(const catalogue::CaseModelMeasures &start);
     void Tell(const QString &message);
-    catalogue::CaseModelSpec SpecOfShipped(int caseIndex) const;
+    catalogue::CaseModelMeasures MeasuresOfShipped(int caseIndex) const;
 
     const catalogue::Catalogue &catalogue_;
     QString path_;

@@ -6,8 +6,8 @@
 #include "catalogue/CaseModelGenerator.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
+#include "catalogue/MeasuresProblemText.h"
 #include "catalogue/OutlineTracer.h"
-#include "catalogue/SpecProblemText.h"
 #include "catalogue/UserCatalogue.h"
 
 #include <QDir>
@@ -78,27 +78,27 @@ int AddCaseModel(const base::CommandLine &commandLine, const QString &userModels
         return Refuse(errors, base::LoadLocalizedString(base::str::kOwnModelsRefused)
                                   .arg(QDir::toNativeSeparators(userModelsPath), user.errorReason));
 
-    catalogue::CaseModelSpec spec;
-    spec.name = commandLine.caseModelName.trimmed();
-    spec.widthMm = commandLine.caseWidthMm;
-    spec.heightMm = commandLine.caseHeightMm;
-    spec.cornerRadiusMm = commandLine.cornerRadiusMm;
+    catalogue::CaseModelMeasures measures;
+    measures.name = commandLine.caseModelName.trimmed();
+    measures.widthMm = commandLine.caseWidthMm;
+    measures.heightMm = commandLine.caseHeightMm;
+    measures.cornerRadiusMm = commandLine.cornerRadiusMm;
     if (!commandLine.outlineFile.isEmpty()) {
         const catalogue::OutlineTracer::Result traced =
-            catalogue::OutlineTracer::TraceSvgFile(commandLine.outlineFile, spec.widthMm);
+            catalogue::OutlineTracer::TraceSvgFile(commandLine.outlineFile, measures.widthMm);
         if (traced.error != catalogue::OutlineTracer::Error::None)
             return Refuse(errors, TraceProblem(traced.error, commandLine.outlineFile));
         // The drawing gives the height and the corners.
-        spec.tracedOutlineMm = traced.pointsMm;
-        spec.heightMm = traced.heightMm;
-        spec.cornerRadiusMm = 0;
+        measures.tracedOutlineMm = traced.pointsMm;
+        measures.heightMm = traced.heightMm;
+        measures.cornerRadiusMm = 0;
     }
-    const catalogue::SpecProblem problem = catalogue::CaseModelGenerator::Check(spec);
+    const catalogue::MeasuresProblem problem = catalogue::CaseModelGenerator::Check(measures);
     if (!problem.Ok())
-        return Refuse(errors,
-                      commandLine.caseModelName + QStringLiteral(": ") + catalogue::SpecProblemText(problem));
+        return Refuse(errors, commandLine.caseModelName + QStringLiteral(": ") +
+                                  catalogue::MeasuresProblemText(problem));
 
-    user.models.push_back(spec);
+    user.models.push_back(measures);
     if (!user.Save(userModelsPath))
         return Refuse(errors, base::LoadLocalizedString(base::str::kOwnModelsNotSaved)
                                   .arg(QDir::toNativeSeparators(userModelsPath), user.errorReason));

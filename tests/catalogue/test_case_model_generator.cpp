@@ -29,14 +29,14 @@ double Attr(const QDomNode &node, const char *name)
     return XmlDocument::GetAttributeText(node, QLatin1String(name)).toDouble();
 }
 
-CaseModelSpec Phone(double w = 150, double h = 72, double r = 8)
+CaseModelMeasures Phone(double w = 150, double h = 72, double r = 8)
 {
-    CaseModelSpec spec;
-    spec.name = QStringLiteral("Desk phone");
-    spec.widthMm = w;
-    spec.heightMm = h;
-    spec.cornerRadiusMm = r;
-    return spec;
+    CaseModelMeasures measures;
+    measures.name = QStringLiteral("Desk phone");
+    measures.widthMm = w;
+    measures.heightMm = h;
+    measures.cornerRadiusMm = r;
+    return measures;
 }
 
 CutOut Circle(double x, double y, double d)
@@ -80,7 +80,7 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-Q_DECLARE_METATYPE(CaseModelSpec)
+Q_DECLARE_METATYPE(CaseModelMeasures)
 
 class TestCaseModelGenerator : public QObject {
     Q_OBJECT
@@ -159,12 +159,12 @@ void TestCaseModelGenerator::agreesWithTheCatalogueScript()
 
 void TestCaseModelGenerator::printsAtRealSize_data()
 {
-    QTest::addColumn<CaseModelSpec>("spec");
+    QTest::addColumn<CaseModelMeasures>("measures");
     QTest::addColumn<int>("paperCount");
     QTest::newRow("150 x 72, 8 mm corners") << Phone() << 4;
     QTest::newRow("96 x 52, sharp") << Phone(96, 52, 0) << 5;
     QTest::newRow("60 x 100, upright") << Phone(60, 100, 6) << 3;
-    CaseModelSpec camera = Phone(146, 70, 9);
+    CaseModelMeasures camera = Phone(146, 70, 9);
     camera.cutOuts = {Circle(10, 8, 12), Slot(30, 6, 20, 10, 3)};
     QTest::newRow("146 x 70 with holes") << camera << 4;
 }
@@ -173,12 +173,12 @@ void TestCaseModelGenerator::printsAtRealSize_data()
 // outline's extent, stretched onto each paper's printable width.
 void TestCaseModelGenerator::printsAtRealSize()
 {
-    QFETCH(CaseModelSpec, spec);
+    QFETCH(CaseModelMeasures, measures);
     QFETCH(int, paperCount);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case-models.xml"));
     UserCatalogue user;
-    user.models = {spec};
+    user.models = {measures};
     QVERIFY2(user.Save(path), qPrintable(user.errorReason));
 
     Catalogue catalogue;
@@ -209,9 +209,9 @@ void TestCaseModelGenerator::printsAtRealSize()
         QVERIFY(std::abs(length / width / kPrintRatio - 1) <= 0.001);
         const double printedWidth = double(right - left) * box.Width() * printWidth / width;
         const double printedHeight = double(bottom - top) * box.Height() * printWidth * kPrintRatio / length;
-        QVERIFY2(std::abs(printedWidth - spec.widthMm) <= kSizeTolerance,
+        QVERIFY2(std::abs(printedWidth - measures.widthMm) <= kSizeTolerance,
                  qPrintable(QStringLiteral("paper %1: width %2 mm").arg(j).arg(printedWidth)));
-        QVERIFY2(std::abs(printedHeight - spec.heightMm) <= kSizeTolerance,
+        QVERIFY2(std::abs(printedHeight - measures.heightMm) <= kSizeTolerance,
                  qPrintable(QStringLiteral("paper %1: height %2 mm").arg(j).arg(printedHeight)));
         QVERIFY(box.Width() * printWidth / width <= printWidth);
         QVERIFY(box.left >= -width / 2 && box.right <= width / 2);
@@ -225,13 +225,13 @@ void TestCaseModelGenerator::printsAtRealSize()
 
 void TestCaseModelGenerator::refusesWhatMakesNoCase_data()
 {
-    using F = SpecProblem::Field;
-    using R = SpecProblem::Reason;
-    QTest::addColumn<CaseModelSpec>("spec");
+    using F = MeasuresProblem::Field;
+    using R = MeasuresProblem::Reason;
+    QTest::addColumn<CaseModelMeasures>("measures");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("reason");
     const double nan = std::nan("");
-    CaseModelSpec noName = Phone();
+    CaseModelMeasures noName = Phone();
     noName.name = QStringLiteral("  ");
     QTest::newRow("no name") << noName << int(F::Name) << int(R::NameEmpty);
     QTest::newRow("width 0") << Phone(0, 72) << int(F::Width) << int(R::SizeNotPositive);
@@ -245,49 +245,49 @@ void TestCaseModelGenerator::refusesWhatMakesNoCase_data()
     QTest::newRow("radius over half a side")
         << Phone(150, 72, 36.5) << int(F::CornerRadius) << int(R::RadiusTooLarge);
     QTest::newRow("radius negative") << Phone(150, 72, -1) << int(F::CornerRadius) << int(R::RadiusNegative);
-    CaseModelSpec outside = Phone();
+    CaseModelMeasures outside = Phone();
     outside.cutOuts = {Circle(140, 10, 12)};
     QTest::newRow("cut-out past the edge") << outside << int(F::CutOuts) << int(R::CutOutOutside);
-    CaseModelSpec inCorner = Phone(150, 72, 20);
+    CaseModelMeasures inCorner = Phone(150, 72, 20);
     inCorner.cutOuts = {Circle(0.5, 0.5, 6)};
     QTest::newRow("cut-out in the rounded corner") << inCorner << int(F::CutOuts) << int(R::CutOutOutside);
-    CaseModelSpec overlap = Phone();
+    CaseModelMeasures overlap = Phone();
     overlap.cutOuts = {Circle(20, 20, 10), Slot(25, 25, 10, 10, 2)};
     QTest::newRow("cut-outs overlap") << overlap << int(F::CutOuts) << int(R::CutOutsOverlap);
-    CaseModelSpec empty = Phone();
+    CaseModelMeasures empty = Phone();
     empty.cutOuts = {Circle(20, 20, 0)};
     QTest::newRow("cut-out of no size") << empty << int(F::CutOuts) << int(R::CutOutTooSmall);
-    CaseModelSpec slotRadius = Phone();
+    CaseModelMeasures slotRadius = Phone();
     slotRadius.cutOuts = {Slot(20, 20, 10, 4, 3)};
     QTest::newRow("cut-out radius too large") << slotRadius << int(F::CutOuts) << int(R::RadiusTooLarge);
-    CaseModelSpec many = Phone();
+    CaseModelMeasures many = Phone();
     for (int i = 0; i < 12; ++i)
         many.cutOuts.push_back(Circle(10 + i * 11, 30, 10));
     QTest::newRow("more than 200 points") << many << int(F::CutOuts) << int(R::TooManyPoints);
-    CaseModelSpec flat = Phone(150, 72);
+    CaseModelMeasures flat = Phone(150, 72);
     flat.tracedOutlineMm = {{0, 0}, {150, 0}, {150, 0.1}, {0, 0.1}};
     QTest::newRow("traced outline of no area") << flat << int(F::Outline) << int(R::OutlineDegenerate);
 }
 
 void TestCaseModelGenerator::refusesWhatMakesNoCase()
 {
-    QFETCH(CaseModelSpec, spec);
+    QFETCH(CaseModelMeasures, measures);
     QFETCH(int, field);
     QFETCH(int, reason);
-    const SpecProblem problem = CaseModelGenerator::Check(spec);
+    const MeasuresProblem problem = CaseModelGenerator::Check(measures);
     QCOMPARE(int(problem.field), field);
     QCOMPARE(int(problem.reason), reason);
-    QVERIFY(!CaseModelGenerator::Generate(spec));
-    QVERIFY(UserCatalogue::ToXml({Phone(), spec}).isEmpty());
+    QVERIFY(!CaseModelGenerator::Generate(measures));
+    QVERIFY(UserCatalogue::ToXml({Phone(), measures}).isEmpty());
 }
 
 // Holes stay empty under the winding fill the compositor uses, the case
 // around them stays filled, and the joining cuts cross no edge.
 void TestCaseModelGenerator::cutOutsAreHolesInOnePolygon()
 {
-    CaseModelSpec spec = Phone();
-    spec.cutOuts = {Circle(10, 10, 12), Slot(12, 30, 20, 8, 2), Circle(100, 40, 6)};
-    const std::vector<QPointF> ring = CaseModelGenerator::OutlineMm(spec);
+    CaseModelMeasures measures = Phone();
+    measures.cutOuts = {Circle(10, 10, 12), Slot(12, 30, 20, 8, 2), Circle(100, 40, 6)};
+    const std::vector<QPointF> ring = CaseModelGenerator::OutlineMm(measures);
     QVERIFY(ring.size() >= 20 && ring.size() <= 200);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -314,10 +314,10 @@ void TestCaseModelGenerator::userFileRoundTrips()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/case-models.xml"));
     UserCatalogue saved;
-    CaseModelSpec a = Phone(146.5, 70.25, 9);
+    CaseModelMeasures a = Phone(146.5, 70.25, 9);
     a.name = QStringLiteral("Mein Telefon <S> & \"Co\"");
     a.cutOuts = {Circle(10, 8, 12), Slot(30, 6, 20, 10, 3)};
-    CaseModelSpec b = Phone(96, 52, 0);
+    CaseModelMeasures b = Phone(96, 52, 0);
     b.tracedOutlineMm = {{0, 0}, {96, 0}, {96, 52}, {48, 40}, {0, 52}};
     saved.models = {a, b};
     QVERIFY2(saved.Save(path), qPrintable(saved.errorReason));

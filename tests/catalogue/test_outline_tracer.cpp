@@ -145,12 +145,12 @@ void TestOutlineTracer::tracedOutlineMakesAModel()
                           "Q 0 72 0 64 V 8 Q 0 0 8 0 Z\"/>"),
         150.0);
     QCOMPARE(traced.error, Error::None);
-    CaseModelSpec spec;
-    spec.name = QStringLiteral("Traced");
-    spec.widthMm = traced.widthMm;
-    spec.heightMm = traced.heightMm;
-    spec.tracedOutlineMm = traced.pointsMm;
-    const std::optional<GeneratedModel> model = CaseModelGenerator::Generate(spec);
+    CaseModelMeasures measures;
+    measures.name = QStringLiteral("Traced");
+    measures.widthMm = traced.widthMm;
+    measures.heightMm = traced.heightMm;
+    measures.tracedOutlineMm = traced.pointsMm;
+    const std::optional<GeneratedModel> model = CaseModelGenerator::Generate(measures);
     QVERIFY(model);
     QVERIFY(model->points.size() >= 20 && model->points.size() <= 200);
     // The notch at the bottom survives: some point lies well above the bottom edge in the middle.

@@ -112,14 +112,14 @@ int main(int argc, char **argv)
     }
     {
         CCaseModelEditDlg dialog;
-        catalogue::CaseModelSpec spec;
-        spec.name = QStringLiteral("Desk phone");
-        spec.widthMm = 150;
-        spec.heightMm = 72;
-        spec.cornerRadiusMm = 8;
-        spec.cutOuts = {{catalogue::CutOut::Shape::Circle, 10, 8, 12, 12, 0},
-                        {catalogue::CutOut::Shape::RoundedRect, 30, 6, 20, 10, 3}};
-        dialog.SetSpec(spec);
+        catalogue::CaseModelMeasures measures;
+        measures.name = QStringLiteral("Desk phone");
+        measures.widthMm = 150;
+        measures.heightMm = 72;
+        measures.cornerRadiusMm = 8;
+        measures.cutOuts = {{catalogue::CutOut::Shape::Circle, 10, 8, 12, 12, 0},
+                            {catalogue::CutOut::Shape::RoundedRect, 30, 6, 20, 10, 3}};
+        dialog.SetMeasures(measures);
         Shoot(dialog, folder, tag + QStringLiteral("case-model"));
         dialog.RadiusEdit()->setText(QStringLiteral("40"));
         dialog.WidthEdit()->setText(QStringLiteral("0"));
@@ -128,12 +128,12 @@ int main(int argc, char **argv)
     {
         QTemporaryDir dir;
         catalogue::UserCatalogue user;
-        catalogue::CaseModelSpec spec;
-        spec.name = QStringLiteral("Desk phone");
-        spec.widthMm = 150;
-        spec.heightMm = 72;
-        spec.cornerRadiusMm = 8;
-        user.models = {spec};
+        catalogue::CaseModelMeasures measures;
+        measures.name = QStringLiteral("Desk phone");
+        measures.widthMm = 150;
+        measures.heightMm = 72;
+        measures.cornerRadiusMm = 8;
+        user.models = {measures};
         const QString path = dir.filePath(QStringLiteral("case-models.xml"));
         user.Save(path);
         CCaseModelsDlg dialog(catalogue, path);

@@ -16,11 +16,11 @@
 #include <QTest>
 
 using namespace vormica::dialogs;
-using vormica::catalogue::CaseModelSpec;
+using vormica::catalogue::CaseModelMeasures;
 using vormica::catalogue::Catalogue;
 using vormica::catalogue::CutOut;
 using vormica::catalogue::UserCatalogue;
-using Field = vormica::catalogue::SpecProblem::Field;
+using Field = vormica::catalogue::MeasuresProblem::Field;
 
 Q_DECLARE_METATYPE(Field)
 
@@ -38,14 +38,14 @@ void Retype(QLineEdit *edit, const QString &text)
         QTest::keyClicks(edit, text);
 }
 
-CaseModelSpec Phone(const QString &name = QStringLiteral("Desk phone"))
+CaseModelMeasures Phone(const QString &name = QStringLiteral("Desk phone"))
 {
-    CaseModelSpec spec;
-    spec.name = name;
-    spec.widthMm = 150;
-    spec.heightMm = 72;
-    spec.cornerRadiusMm = 8;
-    return spec;
+    CaseModelMeasures measures;
+    measures.name = name;
+    measures.widthMm = 150;
+    measures.heightMm = 72;
+    measures.cornerRadiusMm = 8;
+    return measures;
 }
 
 QByteArray ReadAll(const QString &path)
@@ -120,7 +120,7 @@ void TestCaseModelEditor::refusalsBesideTheField()
     QFETCH(QString, radius);
     QFETCH(Field, field);
     CCaseModelEditDlg dialog;
-    dialog.SetSpec(Phone());
+    dialog.SetMeasures(Phone());
     dialog.show();
     Retype(dialog.WidthEdit(), width);
     Retype(dialog.HeightEdit(), height);
@@ -135,7 +135,7 @@ void TestCaseModelEditor::refusalsBesideTheField()
 void TestCaseModelEditor::cutOutsFromTheTable()
 {
     CCaseModelEditDlg dialog;
-    dialog.SetSpec(Phone());
+    dialog.SetMeasures(Phone());
     dialog.AddCutOut(CutOut::Shape::Circle);
     dialog.AddCutOut(CutOut::Shape::RoundedRect);
     QTableWidget *table = dialog.CutOutTable();
@@ -143,10 +143,10 @@ void TestCaseModelEditor::cutOutsFromTheTable()
     // Move the rectangle apart from the circle.
     table->item(1, CCaseModelEditDlg::kLeft)->setText(QStringLiteral("40"));
     QVERIFY2(dialog.OkButton()->isEnabled(), qPrintable(dialog.ReasonFor(Field::CutOuts)));
-    CaseModelSpec spec = dialog.Spec();
-    QCOMPARE(spec.cutOuts.size(), size_t(2));
-    QCOMPARE(spec.cutOuts[0].shape, CutOut::Shape::Circle);
-    QCOMPARE(spec.cutOuts[1].x, 40.0);
+    CaseModelMeasures measures = dialog.Measures();
+    QCOMPARE(measures.cutOuts.size(), size_t(2));
+    QCOMPARE(measures.cutOuts[0].shape, CutOut::Shape::Circle);
+    QCOMPARE(measures.cutOuts[1].x, 40.0);
 
     // Pushed past the right edge: refused beside the cut-outs.
     table->item(1, CCaseModelEditDlg::kLeft)->setText(QStringLiteral("140"));
@@ -160,14 +160,14 @@ void TestCaseModelEditor::cutOutsFromTheTable()
     table->item(1, CCaseModelEditDlg::kWidth)->setText(QStringLiteral("8"));
     auto *shape = qobject_cast<QComboBox *>(table->cellWidget(1, CCaseModelEditDlg::kShape));
     shape->setCurrentIndex(0);
-    QCOMPARE(dialog.Spec().cutOuts[1].shape, CutOut::Shape::Circle);
+    QCOMPARE(dialog.Measures().cutOuts[1].shape, CutOut::Shape::Circle);
     QVERIFY(dialog.OkButton()->isEnabled());
 }
 
 void TestCaseModelEditor::previewKeepsProportions()
 {
     CCaseModelEditDlg dialog;
-    dialog.SetSpec(Phone());
+    dialog.SetMeasures(Phone());
     const std::vector<QPointF> &outline = dialog.Preview()->Outline();
     QVERIFY(!outline.empty());
     double maxX = 0, maxY = 0;
@@ -190,10 +190,10 @@ void TestCaseModelEditor::listMakesEditsAndDeletes()
     ScriptedDialogs seam;
     CCaseModelsDlg dialog(catalogue, path);
     dialog.SetSeam(&seam);
-    std::deque<std::optional<CaseModelSpec>> answers = {Phone(), Phone(QStringLiteral("Renamed")),
-                                                        std::nullopt};
-    dialog.SetEditor([&](const CaseModelSpec &) {
-        std::optional<CaseModelSpec> a = answers.front();
+    std::deque<std::optional<CaseModelMeasures>> answers = {Phone(), Phone(QStringLiteral("Renamed")),
+                                                            std::nullopt};
+    dialog.SetEditor([&](const CaseModelMeasures &) {
+        std::optional<CaseModelMeasures> a = answers.front();
         answers.pop_front();
         return a;
     });
@@ -231,10 +231,10 @@ void TestCaseModelEditor::duplicateOfACatalogueModel()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case-models.xml"));
     CCaseModelsDlg dialog(catalogue, path);
-    CaseModelSpec offered;
-    dialog.SetEditor([&](const CaseModelSpec &spec) {
-        offered = spec;
-        return std::optional<CaseModelSpec>(spec);
+    CaseModelMeasures offered;
+    dialog.SetEditor([&](const CaseModelMeasures &measures) {
+        offered = measures;
+        return std::optional<CaseModelMeasures>(measures);
     });
     dialog.List()->setCurrentRow(6); // a flip-phone lid, 96 x 52 mm
     dialog.OnDuplicate();
@@ -292,7 +292,7 @@ void TestCaseModelEditor::unreadableFileIsNeverWritten()
     const QByteArray before = ReadAll(path);
 
     CCaseModelsDlg dialog(catalogue, path);
-    dialog.SetEditor([](const CaseModelSpec &) { return std::optional<CaseModelSpec>(Phone()); });
+    dialog.SetEditor([](const CaseModelMeasures &) { return std::optional<CaseModelMeasures>(Phone()); });
     // The refusal names the file, below the catalogue's models.
     QCOMPARE(dialog.List()->count(), catalogue.ShippedCaseCount() + 1);
     QVERIFY(dialog.List()->item(dialog.List()->count() - 1)->text().contains(path));

@@ -533,12 +533,12 @@ void TestExport::ownModelPrintsAtRealSize()
 {
     const QString userFile = catalogue::UserCatalogue::DefaultPath();
     catalogue::UserCatalogue user;
-    catalogue::CaseModelSpec spec;
-    spec.name = QStringLiteral("Ruler phone");
-    spec.widthMm = 150;
-    spec.heightMm = 72;
-    spec.cornerRadiusMm = 8;
-    user.models = {spec};
+    catalogue::CaseModelMeasures measures;
+    measures.name = QStringLiteral("Ruler phone");
+    measures.widthMm = 150;
+    measures.heightMm = 72;
+    measures.cornerRadiusMm = 8;
+    user.models = {measures};
     QVERIFY2(user.Save(userFile), qPrintable(user.errorReason));
     // Real size holds with the shipped catalogue's outline box, so this test
     // exports with it in place of the small test catalogue.

@@ -19,14 +19,14 @@ namespace {
 
 const QString kShipped = QStringLiteral(VORMICA_SOURCE_DIR "/resources/data/vmdata.dat");
 
-catalogue::CaseModelSpec Phone(const QString &name, double w = 150, double h = 72)
+catalogue::CaseModelMeasures Phone(const QString &name, double w = 150, double h = 72)
 {
-    catalogue::CaseModelSpec spec;
-    spec.name = name;
-    spec.widthMm = w;
-    spec.heightMm = h;
-    spec.cornerRadiusMm = 8;
-    return spec;
+    catalogue::CaseModelMeasures measures;
+    measures.name = name;
+    measures.widthMm = w;
+    measures.heightMm = h;
+    measures.cornerRadiusMm = 8;
+    return measures;
 }
 
 bool SamePoints(const std::vector<render::OutlinePoint> &a, const std::vector<render::OutlinePoint> &b)

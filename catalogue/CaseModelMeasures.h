@@ -25,7 +25,7 @@ struct CutOut {
 // What the user says of a case model of their own: its real size, the
 // rounding of its corners and its holes. A traced outline (points in
 // millimetres, y down, one closed ring) replaces the rounded rectangle.
-struct CaseModelSpec {
+struct CaseModelMeasures {
     QString name;
     double widthMm = 0.0;
     double heightMm = 0.0;
@@ -34,8 +34,8 @@ struct CaseModelSpec {
     std::vector<QPointF> tracedOutlineMm;
 };
 
-// Why a spec cannot become a model, and the field the reason belongs beside.
-struct SpecProblem {
+// Why a measures cannot become a model, and the field the reason belongs beside.
+struct MeasuresProblem {
     enum class Field { None, Name, Width, Height, CornerRadius, CutOuts, Outline };
     Field field = Field::None;
     int cutOutIndex = -1; // the refused cut-out, for Field::CutOuts

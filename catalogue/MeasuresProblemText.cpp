@@ -1,13 +1,13 @@
-#include "catalogue/SpecProblemText.h"
+#include "catalogue/MeasuresProblemText.h"
 
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 
 namespace vormica::catalogue {
 
-QString SpecProblemText(const SpecProblem &problem)
+QString MeasuresProblemText(const MeasuresProblem &problem)
 {
-    using R = SpecProblem::Reason;
+    using R = MeasuresProblem::Reason;
     namespace str = base::str;
     const QString cutOut = QString::number(problem.cutOutIndex + 1);
     switch (problem.reason) {
