@@ -7,6 +7,8 @@
 #include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "view/CVormicaView.h"
+#include "view/DesignCommands.h"
+#include "view/ViewPrinting.h"
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ namespace {
 namespace cmd = base::cmd;
 namespace str = base::str;
 using view::CVormicaView;
+using view::DesignCommands;
 
 // Calls `kMember` on the target `kTarget` names, when there is one.
 template <auto kTarget, auto kMember> void On(const CommandTargets &t)
@@ -28,6 +31,19 @@ template <auto kTarget, auto kMember> void On(const CommandTargets &t)
 template <auto kMember> constexpr auto OnView = On<&CommandTargets::view, kMember>;
 template <auto kMember> constexpr auto OnDocs = On<&CommandTargets::docs, kMember>;
 template <auto kMember> constexpr auto OnFrame = On<&CommandTargets::frame, kMember>;
+
+// A design command: asks, edits, and the view acts on what changed.
+template <auto kMember> void OnDesign(const CommandTargets &t)
+{
+    if (CVormicaView *v = t.view)
+        v->Apply((v->Commands().*kMember)());
+}
+
+template <void (*kPrint)(CVormicaView &)> void OnPrint(const CommandTargets &t)
+{
+    if (t.view)
+        kPrint(*t.view);
+}
 
 void OnHelpContents(const CommandTargets &)
 {
@@ -95,19 +111,19 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kSave, str::kItemSave, OnDocs<&CVormicaDocManager::OnFileSave>, nullptr, "save"},
     {cmd::kSaveAs, str::kItemSaveAs, OnDocs<&CVormicaDocManager::OnFileSaveAs>},
     {cmd::kClose, 0, OnView<&CVormicaView::OnFileClose>},
-    {cmd::kImportImage, str::kItemImportImage, OnView<&CVormicaView::OnImportImage>, WhenView<HaveCatalogue>},
-    {cmd::kImportImageAlt, 0, OnView<&CVormicaView::OnImportImage>, WhenView<HaveCatalogue>},
-    {cmd::kPageSetup, str::kItemPageSetup, OnView<&CVormicaView::OnPageSetup>, WhenView<HaveCatalogue>},
-    {cmd::kPrint, str::kItemPrint, OnView<&CVormicaView::OnFilePrint>, WhenView<HasCaseModel>, "print"},
-    {cmd::kPrintPreview, str::kItemPrintPreview, OnView<&CVormicaView::OnFilePrintPreview>,
+    {cmd::kImportImage, str::kItemImportImage, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
+    {cmd::kImportImageAlt, 0, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
+    {cmd::kPageSetup, str::kItemPageSetup, OnDesign<&DesignCommands::PageSetup>, WhenView<HaveCatalogue>},
+    {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print"},
+    {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>,
      WhenView<HasCaseModel>},
     {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
     // Edit
-    {cmd::kUndo, str::kItemUndo, OnView<&CVormicaView::OnUndoOrRedo>, WhenView<CanUndo>},
-    {cmd::kRedo, str::kItemRedo, OnView<&CVormicaView::OnUndoOrRedo>, WhenView<CanRedo>},
-    {cmd::kAddText, str::kItemAddText, OnView<&CVormicaView::OnAddText>, WhenView<HaveCatalogue>, "add-text"},
-    {cmd::kAddTextAlt, 0, OnView<&CVormicaView::OnAddText>, WhenView<HaveCatalogue>},
-    {cmd::kBackgroundColor, str::kItemBackgroundColor, OnView<&CVormicaView::OnBackgroundColour>},
+    {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanUndo>},
+    {cmd::kRedo, str::kItemRedo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanRedo>},
+    {cmd::kAddText, str::kItemAddText, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>, "add-text"},
+    {cmd::kAddTextAlt, 0, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>},
+    {cmd::kBackgroundColor, str::kItemBackgroundColor, OnDesign<&DesignCommands::BackgroundColour>},
     // View
     {cmd::kPreviewSkin, str::kItemPreviewSkin, OnView<&CVormicaView::OnPreviewSkin>, PreviewSkinState,
      "preview-skin", true},
@@ -119,12 +135,12 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kZoomIn, cmd::kZoomIn, OnView<&CVormicaView::ZoomIn>, nullptr, "zoom-in"},
     {cmd::kZoomOut, cmd::kZoomOut, OnView<&CVormicaView::ZoomOut>, nullptr, "zoom-out"},
     // Image
-    {cmd::kDefaultPosition, str::kItemDefaultPosition, OnView<&CVormicaView::OnDefaultPosition>,
+    {cmd::kDefaultPosition, str::kItemDefaultPosition, OnDesign<&DesignCommands::DefaultPosition>,
      WhenView<RasterSelectedAndCatalogue>, "default-position"},
-    {cmd::kDefaultPositionAlt, 0, OnView<&CVormicaView::OnDefaultPosition>,
+    {cmd::kDefaultPositionAlt, 0, OnDesign<&DesignCommands::DefaultPosition>,
      WhenView<RasterSelectedAndCatalogue>},
-    {cmd::kRotate, str::kItemRotate, OnView<&CVormicaView::OnRotate>, WhenView<RasterSelected>},
-    {cmd::kScale, str::kItemScale, OnView<&CVormicaView::OnScale>, WhenView<RasterSelected>},
+    {cmd::kRotate, str::kItemRotate, OnDesign<&DesignCommands::Rotate>, WhenView<RasterSelected>},
+    {cmd::kScale, str::kItemScale, OnDesign<&DesignCommands::Scale>, WhenView<RasterSelected>},
     {cmd::kCaseModels, str::kItemCaseModels, OnView<&CVormicaView::OnCaseModels>, WhenView<HaveCatalogue>},
     // Help
     {cmd::kAbout, str::kItemAbout, OnFrame<&CMainFrame::OnAppAbout>, nullptr, "about"},

@@ -59,8 +59,8 @@ std::unique_ptr<PlacedRaster> PreparedPicture(const QByteArray &jpeg, float degr
     picture->savedPlacement = p;
     picture->AssignPlacement(p);
     picture->pivot = {p.x, p.y};
-    picture->restorePending = 1;
-    picture->rotationDirty = 1;
+    picture->restorePending = true;
+    picture->rotationDirty = true;
     picture->PrepareForDrawing();
     return picture;
 }
@@ -377,7 +377,7 @@ void open_picture_100mp_45(benchmark::State &state)
             p.angle = 45;
             picture.savedPlacement = p;
             picture.AssignPlacement(p);
-            picture.restorePending = 1;
+            picture.restorePending = true;
             picture.PrepareForDrawing();
             mapping.SetPixelRect(0, 0, kWindowWidth, kWindowHeight);
             QImage target = CreateRaster(kWindowWidth, kWindowHeight);

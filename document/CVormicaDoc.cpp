@@ -63,7 +63,7 @@ void RestorePlacement(render::PlacedRaster &raster, const render::Placement &p)
     raster.SetScaleAndPosition(p.x, p.y, p.scaleX, p.scaleY);
     raster.UpdatePivot();
     raster.SetAngle(p.angle);
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.savedPlacement = p;
 }
 

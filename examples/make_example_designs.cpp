@@ -133,7 +133,7 @@ void PlaceAtDefault(render::PlacedRaster &raster, const catalogue::Catalogue &ca
     render::Placement p = t;
     p.scaleX = sx;
     p.scaleY = sy;
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.savedPlacement = p;
 }
 

@@ -53,7 +53,7 @@ int FuzzPictureImport(const uint8_t *data, size_t size)
         std::abort();
     if (decoded) {
         design.picture.SetAngle(angle);
-        design.picture.restorePending = 1;
+        design.picture.restorePending = true;
         design.picture.savedPlacement.angle = angle;
         design.picture.PrepareForDrawing();
         if (design.picture.width <= 0 || design.picture.height <= 0)

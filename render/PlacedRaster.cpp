@@ -127,7 +127,7 @@ void PlacedRaster::Clear()
     imageHolder = QImage();
     sourceBitmap = QImage();
     reducedCopies.reset();
-    hasContent = 0;
+    hasContent = false;
 }
 
 int PlacedRaster::LoadPicture(const QString &path)
@@ -158,9 +158,9 @@ int PlacedRaster::TakePicture(const QImage &picture)
     width = unrotatedWidth = picture.width();
     height = unrotatedHeight = picture.height();
     placement.angle = 0.0f;
-    rotationDirty = 1;
+    rotationDirty = true;
     UpdatePivot();
-    hasContent = 1;
+    hasContent = true;
     return 1;
 }
 
@@ -222,9 +222,9 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
     width = cx;
     height = cy;
     placement.angle = 0.0f;
-    rotationDirty = 1;
-    hasContent = 1;
-    restorePending = 1;
+    rotationDirty = true;
+    hasContent = true;
+    restorePending = true;
 }
 
 void PlacedRaster::PrepareForDrawing()
@@ -237,11 +237,11 @@ void PlacedRaster::PrepareForDrawing()
         height = size.height();
         placement.x = pivot.x;
         placement.y = pivot.y;
-        rotationDirty = 0;
+        rotationDirty = false;
     }
     if (restorePending) {
         placement = savedPlacement;
-        restorePending = 0;
+        restorePending = false;
     }
 }
 

@@ -25,12 +25,12 @@ struct TextTag;
 // size the turned picture would have, which sets the world bounds.
 class PlacedRaster {
 public:
-    int32_t hasContent = 0;
-    int32_t rotationDirty = 1;
+    bool hasContent = false;
+    bool rotationDirty = true;
     int32_t width = 0; // current raster: rotated once prepared, source right after loading
     int32_t height = 0;
     Placement placement;
-    int32_t restorePending = 0;
+    bool restorePending = false;
     Placement savedPlacement;
 
     QImage imageHolder;  // the decoded picture; unused for the text tag
@@ -49,7 +49,7 @@ public:
     void SetAngle(float degrees)
     {
         placement.angle = degrees;
-        rotationDirty = 1;
+        rotationDirty = true;
     }
     void SetScaleAndPosition(float x, float y, float scaleX, float scaleY)
     {
@@ -64,7 +64,7 @@ public:
     // two flags are left as they are.
     void Clear();
     // 1 when the file decodes (PictureDecoder), else 0 with the raster empty.
-    // On success: angle 0, rotationDirty 1, pivot at the centre; the caller
+    // On success: angle 0, rotationDirty set, pivot at the centre; the caller
     // then sets the placement, the saved placement and restorePending.
     int LoadPicture(const QString &path);
     // As LoadPicture; `status` (when given) says why the bytes did not decode.

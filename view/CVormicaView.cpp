@@ -25,11 +25,6 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
 
-    constexpr float range = static_cast<float>(kScrollRange);
-    mapping_.extent.Set(-range, -range, range, range);
-    mapping_.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
-    mapping_.unitsPerPixel = 1.0f;
-
     if (catalogue::LoadCatalogues(*catalogueFile_, cataloguePath, userModelsPath, &userModelsProblem_))
         catalogue_ = catalogueFile_.get();
     session_.SetCatalogue(catalogue_);
@@ -50,9 +45,7 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
 
 CVormicaView::~CVormicaView()
 {
-    workspaceBitmap_ = QImage();
-    skinRaster = QImage();
-    skinRasterValid = false;
+    workspace_.Release();
     catalogue_ = nullptr;
     session_.SetCatalogue(nullptr);
     if (catalogueFile_)
@@ -69,14 +62,16 @@ void CVormicaView::SetDocument(document::CVormicaDoc *doc)
 
 void CVormicaView::SetServices(ViewServices newServices)
 {
-    services = std::move(newServices);
+    services_ = std::move(newServices);
+    commands_.SetDialogs(services_.dialogs);
+    commands_.SetRunNewDocument(services_.runNewDocument);
 }
 
 void CVormicaView::OnInitialUpdate()
 {
     // Another design is in the document now: nothing of the previous one may
     // stay selected or undoable, or Undo would move the new design's raster.
-    ForgetDesign();
+    session_.Forget();
     ScrollSetUp();
     recompose_ = true;
     viewport()->update();
@@ -94,8 +89,9 @@ void CVormicaView::ReloadUserModels()
     catalogueFile_ = std::move(reloaded);
     catalogue_ = catalogueFile_.get();
     session_.SetCatalogue(catalogue_);
-    if (document_ && session_.CaseApplied())
-        ApplyCaseAndPaper(document_->caseIndex, document_->paperIndex);
+    if (document_ && session_.CaseApplied() &&
+        session_.ApplyCaseAndPaper(document_->caseIndex, document_->paperIndex))
+        Redraw();
     emit commandStateChanged();
 }
 
@@ -114,26 +110,12 @@ void CVormicaView::Apply(const EditResult &result)
     viewport()->update();
 }
 
-void CVormicaView::Redraw()
-{
-    Apply({.recompose = true});
-}
-
-bool CVormicaView::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
-{
-    if (!session_.ApplyCaseAndPaper(caseIndex, paperIndex))
-        return false;
-    Redraw();
-    return true;
-}
-
 // --- zoom ---
 
 void CVormicaView::ZoomStep(float delta)
 {
-    mapping_.ZoomBy(delta);
+    workspace_.ZoomStep(delta);
     session_.Select(SelectionKind::Hidden);
-    mapping_.extent = render::WorldRect::Union(mapping_.extent, mapping_.visible);
     Redraw();
 }
 
@@ -175,46 +157,29 @@ void CVormicaView::wheelEvent(QWheelEvent *e)
 void CVormicaView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    const QSize size = viewport()->size();
-    mapping_.SetPixelRect(0, 0, size.width(), size.height());
+    workspace_.SetWindowSize(viewport()->size());
     recompose_ = true;
     viewport()->update();
 }
 
-void CVormicaView::UpdateScrollBars()
-{
-    QScrollBar *h = horizontalScrollBar();
-    QScrollBar *v = verticalScrollBar();
-    h->setRange(0, kScrollRange);
-    v->setRange(0, kScrollRange);
-    h->setPageStep(qMax(1, kScrollRange / 10));
-    v->setPageStep(qMax(1, kScrollRange / 10));
-    h->setSingleStep(qMax(1, kScrollRange / 100));
-    v->setSingleStep(qMax(1, kScrollRange / 100));
-}
-
 void CVormicaView::ScrollSetUp()
 {
-    UpdateScrollBars();
-    const QSignalBlocker blockH(horizontalScrollBar());
-    const QSignalBlocker blockV(verticalScrollBar());
-    horizontalScrollBar()->setValue(kScrollRange / 2);
-    verticalScrollBar()->setValue(kScrollRange / 2);
-    mapping_.ScrollHorizontal(static_cast<uint32_t>(kScrollRange / 2), static_cast<uint32_t>(kScrollRange));
-    mapping_.ScrollVertical(static_cast<uint32_t>(kScrollRange / 2), static_cast<uint32_t>(kScrollRange));
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        const QSignalBlocker block(bar);
+        bar->setRange(0, kScrollRange);
+        bar->setPageStep(qMax(1, kScrollRange / 10));
+        bar->setSingleStep(qMax(1, kScrollRange / 100));
+        bar->setValue(kScrollRange / 2);
+    }
+    workspace_.ScrollToMiddle();
 }
 
 void CVormicaView::OnScrollAction(Qt::Orientation orientation)
 {
     // actionTriggered comes before the bar takes its new value, so the
     // position read here is the one from before this scroll step.
-    if (orientation == Qt::Horizontal) {
-        const int pos = qMax(0, horizontalScrollBar()->value());
-        mapping_.ScrollHorizontal(static_cast<uint32_t>(pos), static_cast<uint32_t>(kScrollRange));
-    } else {
-        const int pos = qMax(0, verticalScrollBar()->value());
-        mapping_.ScrollVertical(static_cast<uint32_t>(pos), static_cast<uint32_t>(kScrollRange));
-    }
+    const QScrollBar *bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    workspace_.ScrollTo(orientation, bar->value());
     // The cached composition shows the old area; compose it again so the
     // workspace really moves with the bar.
     Redraw();

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "render/SkinCompositor.h"
-#include "render/ViewMapping.h"
+#include "view/DesignCommands.h"
 #include "view/EditingSession.h"
+#include "view/Workspace.h"
 
 #include <QAbstractScrollArea>
-#include <QImage>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -37,20 +35,18 @@ struct ViewServices {
     std::function<void()> runNewDocument;
 };
 
-// The workspace window: a cached composition of the design, the selection
-// frame over it, zoom and scrolling, printing. The editing itself lives in
-// its EditingSession; the window forwards the pointer and keys to it and acts
-// on what each edit reports. Split by aspect:
+// The workspace window: shows the Workspace's composition with the selection
+// frame over it, scrolls, and forwards the pointer and keys to the
+// EditingSession and the commands to DesignCommands, acting on what each
+// reports in Apply(). Split by aspect:
 //   CVormicaView.cpp           state, zoom, scrolling, events
-//   CVormicaView_Paint.cpp     paint, composition, full-size skin raster, first-paint rules
-//   CVormicaView_Print.cpp     Print, Print Preview and the page drawing
+//   CVormicaView_Paint.cpp     paint and the first-paint rules
 //   CVormicaView_Mouse.cpp     pointer, pointer shapes, keys
-//   CVormicaView_Commands.cpp  the commands that ask a dialog, dropped pictures
+//   CVormicaView_Commands.cpp  the window's own commands, dropped pictures
 class CVormicaView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The scroll bars' range; the workspace is centred at its middle.
-    static constexpr int32_t kScrollRange = 100;
+    static constexpr int32_t kScrollRange = Workspace::kScrollRange;
 
     // Loads the catalogue from `cataloguePath`, and the user's own models from
     // `userModelsPath` after it; a catalogue that cannot be loaded leaves
@@ -62,7 +58,7 @@ public:
     void SetDocument(document::CVormicaDoc *doc);
     document::CVormicaDoc *Document() const { return document_; }
     void SetServices(ViewServices services);
-    const ViewServices &Services() const { return services; }
+    const ViewServices &Services() const { return services_; }
 
     // The framework calls this after New and Open: scroll set-up and a repaint.
     void OnInitialUpdate();
@@ -71,6 +67,7 @@ public:
 
     EditingSession &Session() { return session_; }
     const EditingSession &Session() const { return session_; }
+    DesignCommands &Commands() { return commands_; }
     // Null when the catalogue could not be loaded.
     const catalogue::Catalogue *Catalogue() const { return catalogue_; }
     // Why the user's own models were refused (naming their file); empty when
@@ -79,59 +76,41 @@ public:
     // Reads the user's own models again after the editor changed them, and
     // puts the design's outline on its model as it is now.
     void ReloadUserModels();
-    const render::ViewMapping &Mapping() const { return mapping_; }
-    bool InsideOnly() const { return insideOnly_; }
+    const Workspace &View() const { return workspace_; }
+    const render::ViewMapping &Mapping() const { return workspace_.Mapping(); }
+    bool InsideOnly() const { return workspace_.InsideOnly(); }
+    float ZoomFactor() const { return workspace_.ZoomFactor(); }
     bool WizardStarted() const { return wizardStarted_; }
     void SetWizardStarted(bool started) { wizardStarted_ = started; }
     bool FirstDrawPending() const { return firstDrawPending_; }
-    float ZoomFactor() const { return zoomFactor_; }
     // The next paint composes the workspace again.
     bool RecomposePending() const { return recompose_; }
-    // How many times the workspace was composed.
-    int CompositionCount() const { return compositionCount_; }
+    int CompositionCount() const { return workspace_.CompositionCount(); }
     // Paper width × paper length, for printing; valid once composed with a case model.
-    const QImage &SkinRaster() const { return skinRaster; }
-    bool SkinRasterValid() const { return skinRasterValid; }
+    const QImage &SkinRaster() const { return workspace_.SkinRaster(); }
+    bool SkinRasterValid() const { return workspace_.SkinRasterValid(); }
 
     // Acts on what an edit changed: marks the document modified, composes
     // again or repaints the frame only.
     void Apply(const EditResult &result);
     // Composes again and repaints.
-    void Redraw();
-    // Paints the workspace as the window shows it (cached composition, then
-    // the frame) and runs the first-paint rules.
+    void Redraw() { Apply({.recompose = true}); }
+    // Paints the workspace as the window shows it and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
     // Makes the skin raster for printing when no paint has made it yet
-    // (output::PrepareForOutput): applies a pending case and paper and
-    // composes the raster around the window's centre.
+    // (output::PrepareForOutput): applies a pending case and paper.
     void PrepareOffscreen();
 
-    // --- printing (CVormicaView_Print.cpp), through output/SkinPage.h ---
-    void OnFilePrint();
-    void OnFilePrintPreview();
-
-    // --- commands (CVormicaView_Commands.cpp and zoom) ---
+    // --- the window's own commands ---
     void OnFileNew();
     void OnFileClose();
-    void OnImportImage();
-    void OnPageSetup();
-    void OnAddText();
-    void OnBackgroundColour();
     void OnPreviewSkin();
     void OnZoomDialog();
-    void OnDefaultPosition();
-    void OnRotate();
-    void OnScale();
     // Image > Case Models...: the user's own models, read again when they changed.
     void OnCaseModels();
-    // Undo or Redo, whichever the one-step history offers.
-    void OnUndoOrRedo();
     void ZoomIn();
     void ZoomOut();
     void OnMouseWheel(int delta);
-    // Imports a picture as Import Image does, reporting a missing file.
-    // True when the picture was imported; otherwise the user is told why.
-    bool ImportPicture(const QString &path);
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -147,8 +126,6 @@ protected:
     bool viewportEvent(QEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-
-    // --- the pointer and keys (CVormicaView_Mouse.cpp) ---
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -164,51 +141,32 @@ protected:
 private:
     void ScrollSetUp();
     void OnScrollAction(Qt::Orientation orientation);
-    void UpdateScrollBars();
     void ZoomStep(float delta);
-    void ComposeWorkspace(int width, int height);
-    void RebuildSkinRaster();
     void RunFirstPaintRules();
     void DrawNoCatalogueLine(QPainter &painter);
-    // Applies the case model and paper and composes again; false when the
-    // catalogue has no such entry.
-    bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);
     // The pointer moved over the scroll bars, or left, with no button held.
     void OnNonClientMouseMove();
     // The pointer at rest shows what a press would do.
     void UpdateHover(QPoint pixel);
     void ShowPointer(Qt::CursorShape shape);
-    // "The image file you entered does not exist."
-    void ShowImageMissing();
-    void ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal);
-    // A new or opened design: nothing of the old one selected or undoable.
-    void ForgetDesign();
     // Set when the opened design's own model is gone and another stands in;
     // the window says it once.
     void NoteFallback();
 
     document::CVormicaDoc *document_ = nullptr;
-    // services, skinRaster and skinRasterValid keep the names the printing
-    // code reads until the printing moves out of the view.
-    ViewServices services;
+    ViewServices services_;
     EditingSession session_;
+    DesignCommands commands_{session_};
+    Workspace workspace_;
     std::unique_ptr<catalogue::Catalogue> catalogueFile_;
     const catalogue::Catalogue *catalogue_ = nullptr; // set only when the catalogue loaded
     QString catalogueFilePath_;
     QString userModelsPath_;
     QString userModelsProblem_;
     QString fallbackNotice_;
-    render::ViewMapping mapping_;
-    render::ComposeScratch scratch_;
-    QImage workspaceBitmap_; // cached composition at the window's size
-    QImage skinRaster;       // paper width × paper length, for printing
-    bool skinRasterValid = false;
     bool recompose_ = true;
-    int compositionCount_ = 0;
     bool firstDrawPending_ = true;
     bool wizardStarted_ = false;
-    bool insideOnly_ = false;
-    float zoomFactor_ = 1.0f;
 };
 
 } // namespace vormica::view

@@ -46,8 +46,8 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
     recompose_ = false;
     // A click ends the preview; the cached composition shows it until the
     // next composition (at the latest when the button comes up).
-    insideOnly_ = false;
-    const EditResult result = session_.Press(mapping_, PixelOf(e));
+    workspace_.SetInsideOnly(false);
+    const EditResult result = session_.Press(workspace_.Mapping(), PixelOf(e));
     if (!document_)
         return;
     // A handle pressed shows its pointer for the whole drag.
@@ -69,7 +69,7 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
     if (session_.Drag().dragMode == DragMode::Hover)
         UpdateHover(PixelOf(e));
     else
-        Apply(session_.DragTo(mapping_, PixelOf(e)));
+        Apply(session_.DragTo(workspace_.Mapping(), PixelOf(e)));
     e->accept();
 }
 
@@ -87,7 +87,7 @@ void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 void CVormicaView::UpdateHover(QPoint pixel)
 {
     // Off the handles the pointer is the plain arrow again.
-    ShowPointer(EditingSession::PointerOf(session_.HandleAt(mapping_, pixel)));
+    ShowPointer(EditingSession::PointerOf(session_.HandleAt(workspace_.Mapping(), pixel)));
 }
 
 void CVormicaView::OnNonClientMouseMove()

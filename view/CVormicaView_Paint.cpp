@@ -6,14 +6,10 @@
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
-#include "document/SkinRaster.h"
 #include "output/DesignOutput.h"
-#include "render/ColorRef.h"
 #include "render/PlacedRaster.h"
-#include "render/RasterOps.h"
 
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -38,18 +34,11 @@ void CVormicaView::paintEvent(QPaintEvent *)
 
 void CVormicaView::PaintWorkspace(QPainter &painter)
 {
-    const QSize size = viewport()->size();
-    const int w = size.width();
-    const int h = size.height();
-    if (mapping_.pixelRect.Width() != w || mapping_.pixelRect.Height() != h || mapping_.pixelRect.left != 0 ||
-        mapping_.pixelRect.top != 0) {
-        mapping_.SetPixelRect(0, 0, w, h);
+    if (workspace_.SetWindowSize(viewport()->size()))
         recompose_ = true;
-    }
-
-    if (recompose_ || workspaceBitmap_.size() != size)
-        ComposeWorkspace(w, h);
-    painter.drawImage(0, 0, workspaceBitmap_);
+    if (recompose_ || workspace_.Composition().size() != viewport()->size())
+        workspace_.Compose(document_, session_.TextShown());
+    painter.drawImage(0, 0, workspace_.Composition());
 
     if (!catalogue_)
         DrawNoCatalogueLine(painter);
@@ -57,51 +46,16 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     // The frame goes on the window only, so a drag moves it without composing.
     const render::PlacedRaster *selected = session_.Selected();
     if (selected && session_.HasRasterSelected()) {
-        render::DrawSelectionFrame(painter, mapping_, selected->WorldBounds(), 5.0f,
+        render::DrawSelectionFrame(painter, workspace_.Mapping(), selected->WorldBounds(), 5.0f,
                                    selected->RotationHandlePoint(),
                                    session_.Selection() == SelectionKind::Text);
     }
 
     if (recompose_)
-        RebuildSkinRaster();
+        workspace_.RebuildSkinRaster(document_, catalogue_, session_.TextShown());
     recompose_ = false;
 
     RunFirstPaintRules();
-}
-
-void CVormicaView::ComposeWorkspace(int width, int height)
-{
-    ++compositionCount_;
-    const uint32_t background = document_ ? document_->backgroundColour : 0xFFFFFF;
-    if (width <= 0 || height <= 0) {
-        workspaceBitmap_ = QImage();
-        return;
-    }
-    if (workspaceBitmap_.size() != QSize(width, height) || workspaceBitmap_.format() != QImage::Format_RGB32)
-        workspaceBitmap_ = QImage(width, height, QImage::Format_RGB32);
-    if (workspaceBitmap_.isNull())
-        return;
-    render::FillSolid(workspaceBitmap_, background);
-    if (!document_)
-        return;
-    document_->picture.PrepareForDrawing();
-    document_->textRaster.PrepareForDrawing();
-    render::ComposeSkin(workspaceBitmap_, mapping_, document_->picture, document_->textRaster,
-                        document_->outline, insideOnly_, session_.TextShown(), document_->textTag, true,
-                        &scratch_);
-}
-
-void CVormicaView::RebuildSkinRaster()
-{
-    skinRaster = QImage();
-    skinRasterValid = false;
-    if (!document_ || !HasCaseModel())
-        return;
-    // The skin raster shows paper width × paper length world units around the
-    // window's current centre, at one unit per pixel, inside the outline only.
-    skinRaster =
-        document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
-    skinRasterValid = !skinRaster.isNull();
 }
 
 void CVormicaView::RunFirstPaintRules()
@@ -133,12 +87,12 @@ void CVormicaView::RunFirstPaintRules()
         }
         NoteFallback();
         // Said once, after this paint: a message box inside a paint would nest it.
-        if (!fallbackNotice_.isEmpty() && services.dialogs) {
+        if (!fallbackNotice_.isEmpty() && services_.dialogs) {
             QTimer::singleShot(0, this, [this] {
                 const QString notice = std::exchange(fallbackNotice_, QString());
-                if (!notice.isEmpty() && services.dialogs)
-                    services.dialogs->ShowMessage(notice, QString(), dialogs::MessageButtons::Ok,
-                                                  dialogs::MessageIcon::Information);
+                if (!notice.isEmpty() && services_.dialogs)
+                    services_.dialogs->ShowMessage(notice, QString(), dialogs::MessageButtons::Ok,
+                                                   dialogs::MessageIcon::Information);
             });
         }
         emit commandStateChanged();
@@ -162,8 +116,8 @@ void CVormicaView::PrepareOffscreen()
         firstDrawPending_ = false;
     }
     output::OutputState state{session_.TextShown(), false};
-    skinRaster = output::PrepareForOutput(*document_, *catalogue_, mapping_.visible.Centre(), state);
-    skinRasterValid = !skinRaster.isNull();
+    workspace_.SetSkinRaster(
+        output::PrepareForOutput(*document_, *catalogue_, workspace_.Mapping().visible.Centre(), state));
     session_.SetTextShown(state.textShown);
     if (state.caseApplied) {
         session_.SetCaseApplied();

@@ -160,7 +160,7 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
 
     // A hidden text tag cannot be picked: what counts is what is shown.
     const bool haveText = textShown_;
-    const bool havePicture = picture.hasContent != 0;
+    const bool havePicture = picture.hasContent;
     const render::WorldRect textBounds = haveText ? text.WorldBounds() : render::WorldRect{};
     const render::WorldRect pictureBounds = havePicture ? picture.WorldBounds() : render::WorldRect{};
 
@@ -492,7 +492,7 @@ void EditingSession::ApplyTextTag(const render::TextTag &tag)
     document_->textTag = tag;
     render::PlacedRaster &raster = document_->textRaster;
     raster.fillColour = kTextFillColour;
-    raster.rotationDirty = 1;
+    raster.rotationDirty = true;
     raster.RenderTextTag(document_->textTag);
     textShown_ = tag.shown != 0;
     document_->hasTextTag = textShown_ ? 1 : 0;
@@ -532,7 +532,7 @@ ImportOutcome EditingSession::StartDesign(const dialogs::WizardResult &result, I
 
     document_->backgroundColour = kBackgroundColour;
     document_->picture.fillColour = kBackgroundColour;
-    document_->picture.rotationDirty = 1;
+    document_->picture.rotationDirty = true;
     UpdatePivots();
     Select(SelectionKind::None);
     return outcome;
@@ -559,7 +559,7 @@ EditResult EditingSession::SetBackgroundColour(uint32_t colour)
     document_->backgroundColour = colour;
     // The corners of the rotated picture take the new colour.
     document_->picture.fillColour = colour;
-    document_->picture.rotationDirty = 1;
+    document_->picture.rotationDirty = true;
     return {.modified = true, .recompose = true};
 }
 

@@ -98,6 +98,7 @@ public:
     // The loaded catalogue, or null; default places come from it. Until a
     // case and paper are chosen, the paper is the locale's (A4 or Letter).
     void SetCatalogue(const catalogue::Catalogue *catalogue);
+    const catalogue::Catalogue *Catalogue() const { return catalogue_; }
 
     SelectionKind Selection() const { return selection_; }
     // The document's picture or text raster; never owned. Null while nothing is selected.

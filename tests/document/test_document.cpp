@@ -146,7 +146,7 @@ Snapshot Snap(const CVormicaDoc &doc)
             doc.IsModified(),
             doc.caseApplyPending,
             doc.openedFromFile,
-            doc.picture.hasContent != 0,
+            doc.picture.hasContent,
             doc.picture.GetPlacement(),
             doc.outline.PointCount()};
 }
@@ -453,14 +453,14 @@ void TestDocument::pictureRoundTrip()
     QCOMPARE(reopened.GetTitle(), QStringLiteral("first.vormica"));
 
     // The picture is decoded from the stored bytes and put back where it was.
-    QCOMPARE(reopened.picture.hasContent, 1);
+    QVERIFY(reopened.picture.hasContent);
     QCOMPARE(reopened.picture.unrotatedWidth, 64);
     QCOMPARE(reopened.picture.unrotatedHeight, 48);
     QVERIFY(reopened.picture.GetPlacement() == pictureAt);
     QVERIFY(reopened.picture.savedPlacement == pictureAt);
-    QCOMPARE(reopened.picture.restorePending, 1);
-    QCOMPARE(reopened.picture.rotationDirty, 1);
-    QCOMPARE(reopened.textRaster.hasContent, 1);
+    QVERIFY(reopened.picture.restorePending);
+    QVERIFY(reopened.picture.rotationDirty);
+    QVERIFY(reopened.textRaster.hasContent);
     QVERIFY(reopened.textRaster.savedPlacement == textAt);
     // Restoring puts the pivot at the centre of the raster's bounds.
     QCOMPARE(reopened.picture.pivot.x, reopened.picture.Centre().x);
@@ -483,7 +483,7 @@ void TestDocument::undecodablePictureBytesAreKept()
                             Hex("00000000 00000000 ffffff00");
     CVormicaDoc doc;
     QCOMPARE(doc.LoadFromBytes(file), ArchiveError::None);
-    QCOMPARE(doc.picture.hasContent, 0);
+    QVERIFY(!doc.picture.hasContent);
     QCOMPARE(doc.pictureBytes, junk);
     QCOMPARE(doc.SaveToBytes(), file);
 }
@@ -514,7 +514,7 @@ void TestDocument::pictureNotDecodedSaysWhy()
     const QByteArray file = PictureDesign(picture, angle);
     CVormicaDoc doc;
     QCOMPARE(doc.LoadFromBytes(file), ArchiveError::None);
-    QCOMPARE(doc.picture.hasContent, 0);
+    QVERIFY(!doc.picture.hasContent);
     QCOMPARE(int(doc.pictureStatus), status);
     QVERIFY2(doc.pictureProblem.contains(named), qPrintable(doc.pictureProblem));
     // The user's picture is kept and saved again as it was.
@@ -523,7 +523,7 @@ void TestDocument::pictureNotDecodedSaysWhy()
 
     // A design whose picture decodes says nothing, and New forgets the reason.
     QCOMPARE(doc.LoadFromBytes(PictureDesign(EncodePicture("png"), angle)), ArchiveError::None);
-    QCOMPARE(doc.picture.hasContent, 1);
+    QVERIFY(doc.picture.hasContent);
     QCOMPARE(int(doc.pictureStatus), int(vormica::render::PictureDecoder::Status::Ok));
     QVERIFY(doc.pictureProblem.isEmpty());
 }
@@ -616,7 +616,7 @@ void TestDocument::pathGivenAsBytes()
     QCOMPARE(vormica::base::NativeFromPath(line.designFile), name);
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(line.designFile), FileResult::Ok);
-    QCOMPARE(doc.picture.hasContent, 1);
+    QVERIFY(doc.picture.hasContent);
     QVERIFY(vormica::base::DisplayPath(doc.GetTitle()).startsWith(QStringLiteral("d\uFFFDsign")));
     // Saving under that name would write another file: it is refused, not redirected.
     QCOMPARE(doc.OnSaveDocument(line.designFile), FileResult::FailedToSave);

@@ -376,7 +376,7 @@ void TestExport::programRunsHeadless()
     // A sample design opens and its picture decodes.
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(sample), FileResult::Ok);
-    QCOMPARE(doc.picture.hasContent, 1);
+    QVERIFY(doc.picture.hasContent);
 }
 
 // --print-to FILE.pdf: the page a PDF printer gives, placed as the Print

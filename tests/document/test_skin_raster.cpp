@@ -21,7 +21,7 @@ using namespace vormica::testing;
 void MakeKnownDesign(CVormicaDoc &doc, const catalogue::Catalogue &catalogue)
 {
     QCOMPARE(doc.LoadFromBytes(KnownDesignFile()), ArchiveError::None);
-    QCOMPARE(doc.picture.hasContent, 1);
+    QVERIFY(doc.picture.hasContent);
     ApplyCaseAndPaper(doc, catalogue, doc.caseIndex, doc.paperIndex);
 }
 

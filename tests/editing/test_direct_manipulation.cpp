@@ -373,7 +373,7 @@ private slots:
         QVERIFY(f.view->RecomposePending());
         // What is deleted stays deleted: the saved design matches the screen.
         QCOMPARE(f.doc.IsModified(), selectWhat != 0);
-        QCOMPARE(f.doc.picture.hasContent != 0, selectWhat != 1);
+        QCOMPARE(f.doc.picture.hasContent, selectWhat != 1);
         QCOMPARE(f.doc.hasPictureBytes != 0, selectWhat != 1);
         QCOMPARE(f.doc.pictureBytes.isEmpty(), selectWhat == 1);
         QCOMPARE(f.view->Session().TextShown(), selectWhat != 2);

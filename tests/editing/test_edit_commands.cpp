@@ -334,7 +334,7 @@ private slots:
         if (path == QLatin1String("<picture>"))
             path = f.Picture(100, 50);
         f.NewDesign(EditingFixture::Wizard(path, QString(), false, 0, 0));
-        QCOMPARE(f.doc.picture.hasContent != 0, picture);
+        QCOMPARE(f.doc.picture.hasContent, picture);
         QCOMPARE(f.doc.hasPictureBytes != 0, picture);
         QCOMPARE(f.dialogs.messages.size(), size_t(message ? 1 : 0));
         if (message)
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(f.dialogs.colourStarts.back(), 0x000000u); // black at first
         QCOMPARE(f.doc.backgroundColour, 0x123456u);
         QCOMPARE(f.doc.picture.fillColour, 0x123456u);
-        QCOMPARE(f.doc.picture.rotationDirty, 1);
+        QVERIFY(f.doc.picture.rotationDirty);
         QCOMPARE(f.doc.textRaster.fillColour, 0xFFFFFFu);
         QVERIFY(f.doc.IsModified());
         QVERIFY(f.view->RecomposePending());

@@ -264,7 +264,7 @@ private slots:
         QVERIFY(result.recompose);
         QCOMPARE(s.session.Selection(), SelectionKind::None);
         QVERIFY(!s.session.Selected());
-        QCOMPARE(s.doc.picture.hasContent != 0, selection != int(SelectionKind::Picture));
+        QCOMPARE(s.doc.picture.hasContent, selection != int(SelectionKind::Picture));
         QCOMPARE(s.doc.hasPictureBytes != 0, selection != int(SelectionKind::Picture));
         QCOMPARE(s.session.TextShown(), selection != int(SelectionKind::Text));
         QCOMPARE(s.doc.hasTextTag != 0, selection != int(SelectionKind::Text));
@@ -312,7 +312,7 @@ private slots:
         refused.close();
 
         QCOMPARE(s.session.ImportPicture(path), view::ImportOutcome::NotAPicture);
-        QCOMPARE(s.doc.picture.hasContent, 1);
+        QVERIFY(s.doc.picture.hasContent);
         QCOMPARE(s.doc.picture.unrotatedWidth, 100);
         QCOMPARE(s.doc.picture.GetPlacement(), before);
         QVERIFY(s.doc.hasPictureBytes);

@@ -76,7 +76,7 @@ void PlaceAndPrepare(PlacedRaster &raster, float x, float y, float angle, float 
     raster.savedPlacement = p;
     raster.AssignPlacement(p);
     raster.pivot = {x, y};
-    raster.rotationDirty = 1;
+    raster.rotationDirty = true;
     raster.PrepareForDrawing();
 }
 
@@ -85,7 +85,7 @@ void LoadPicture(PlacedRaster &picture, const QImage &image, float x, float y, f
                  float scale = 1)
 {
     QVERIFY(picture.LoadPictureFromBytes(Png(image)) == 1);
-    picture.restorePending = 1;
+    picture.restorePending = true;
     PlaceAndPrepare(picture, x, y, angle, scale);
 }
 

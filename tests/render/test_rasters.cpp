@@ -229,7 +229,7 @@ void TestRasters::rejectedPictureLeavesRasterEmpty()
     PlaceSomewhere(raster);
     raster.PrepareForDrawing();
     QCOMPARE(raster.LoadPictureFromBytes(bytes), 0);
-    QCOMPARE(raster.hasContent, 0);
+    QVERIFY(!raster.hasContent);
     QCOMPARE(raster.placement, Placement());
     QCOMPARE(raster.width, 0);
     QCOMPARE(raster.height, 0);
@@ -340,8 +340,8 @@ void TestRasters::loadedPictureStartsUnrotated()
     PlaceSomewhere(raster);
     raster.fillColour = 0x123456;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(200, 100, 0x00FF00), "png")), 1);
-    QCOMPARE(raster.hasContent, 1);
-    QCOMPARE(raster.rotationDirty, 1);
+    QVERIFY(raster.hasContent);
+    QVERIFY(raster.rotationDirty);
     QCOMPARE(raster.placement, Placement());
     QCOMPARE(raster.width, 200);
     QCOMPARE(raster.height, 100);
@@ -363,7 +363,7 @@ void TestRasters::secondLoadReleasesFirst()
 {
     PlacedRaster raster;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(30, 20, 0xFF0000), "png")), 1);
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.PrepareForDrawing();
     // Copies that would share the first picture's pixels if the raster kept any.
     QImage first = raster.imageHolder;
@@ -475,14 +475,14 @@ void TestRasters::rotatedSizes()
     QFETCH(QSize, expected);
     PlacedRaster raster;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(w, h, 0x0000FF), "png")), 1);
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.savedPlacement.angle = degrees;
     raster.SetAngle(degrees);
     raster.PrepareForDrawing();
     QCOMPARE(QSize(raster.width, raster.height), expected);
     QCOMPARE(raster.WorldBounds().Width(), float(expected.width()));
     QCOMPARE(raster.WorldBounds().Height(), float(expected.height()));
-    QCOMPARE(raster.rotationDirty, 0);
+    QVERIFY(!raster.rotationDirty);
     // The turned picture, where printing needs it whole, has that size; its
     // middle is picture.
     const QImage turned = RotateRaster(raster.sourceBitmap, degrees * kRadiansPerDegree, raster.fillColour);
@@ -495,7 +495,7 @@ void TestRasters::cornersFollowFillColour()
     PlacedRaster raster;
     QCOMPARE(raster.LoadPictureFromBytes(Encode(Solid(100, 60, 0x0000FF), "png")), 1);
     raster.fillColour = 0x00FF00;
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.savedPlacement.angle = 45;
     raster.SetAngle(45);
     raster.PrepareForDrawing();
@@ -541,11 +541,11 @@ void TestRasters::restorePendingRestoresPlacement()
     raster.savedPlacement = saved;
     raster.AssignPlacement(saved);
     raster.pivot = {3, 4};
-    raster.restorePending = 1;
-    raster.rotationDirty = 1;
+    raster.restorePending = true;
+    raster.rotationDirty = true;
     raster.PrepareForDrawing();
     QCOMPARE(raster.placement, saved);
-    QCOMPARE(raster.restorePending, 0);
+    QVERIFY(!raster.restorePending);
     QCOMPARE(QSize(raster.width, raster.height), QSize(20, 40));
 
     // Re-rotating alone brings the centre back to the pivot.
@@ -559,10 +559,10 @@ void TestRasters::restorePendingRestoresPlacement()
 void TestRasters::preparationSkipsEmptyRaster()
 {
     PlacedRaster raster;
-    raster.restorePending = 1;
+    raster.restorePending = true;
     raster.savedPlacement.x = 5;
     raster.PrepareForDrawing();
-    QCOMPARE(raster.restorePending, 1);
+    QVERIFY(raster.restorePending);
     QCOMPARE(raster.placement.x, 0.0f);
     QCOMPARE(raster.width, 0);
 }
@@ -596,9 +596,9 @@ void TestRasters::textExtentOfDefaultFont()
     QCOMPARE(raster.unrotatedWidth, tag.width);
     QCOMPARE(raster.unrotatedHeight, tag.height);
     QCOMPARE(raster.sourceBitmap.size(), QSize(tag.width, tag.height));
-    QCOMPARE(raster.hasContent, 1);
-    QCOMPARE(raster.restorePending, 1);
-    QCOMPARE(raster.rotationDirty, 1);
+    QVERIFY(raster.hasContent);
+    QVERIFY(raster.restorePending);
+    QVERIFY(raster.rotationDirty);
 
     // A positive height asks for that cell height, and gets it.
     LogFont cell = tag.font;

@@ -1,0 +1,177 @@
+#include "view/DesignCommands.h"
+
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
+#include "dialogs/DialogSeam.h"
+#include "document/CVormicaDoc.h"
+#include "render/PlacedRaster.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace vormica::view {
+
+namespace {
+constexpr qint64 kPixelsPerMegapixel = 1'000'000;
+}
+
+void DesignCommands::ShowMessage(const QString &text, bool warning)
+{
+    if (dialogs_)
+        dialogs_->ShowMessage(text, QString(), dialogs::MessageButtons::Ok,
+                              warning ? dialogs::MessageIcon::Warning : dialogs::MessageIcon::None);
+}
+
+bool DesignCommands::ImportPicture(const QString &path)
+{
+    if (!session_.Document())
+        return false;
+    ImportRefusal refusal;
+    const ImportOutcome outcome = session_.ImportPicture(path, &refusal);
+    ReportImport(outcome, path, refusal);
+    return outcome == ImportOutcome::Imported;
+}
+
+void DesignCommands::ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal)
+{
+    if (outcome == ImportOutcome::Missing) {
+        ShowMessage(base::LoadLocalizedString(base::str::kImageMissing));
+        return;
+    }
+    if (outcome != ImportOutcome::NotAPicture)
+        return;
+    const QString name = QFileInfo(path).fileName();
+    switch (refusal.status) {
+    case render::PictureDecoder::Status::TooLarge: {
+        const qint64 pixels = qint64(refusal.declaredSize.width()) * refusal.declaredSize.height();
+        ShowMessage(base::LoadLocalizedString(base::str::kPictureTooLarge)
+                        .arg(name)
+                        .arg(QLocale().toString(double(pixels) / kPixelsPerMegapixel, 'f', 0))
+                        .arg(render::PictureDecoder::kMaxPixels / kPixelsPerMegapixel),
+                    true);
+        break;
+    }
+    case render::PictureDecoder::Status::Truncated:
+        ShowMessage(base::LoadLocalizedString(base::str::kPictureDamaged).arg(name), true);
+        break;
+    default:
+        ShowMessage(base::LoadLocalizedString(base::str::kNotAPicture).arg(name), true);
+        break;
+    }
+}
+
+// --- File ---
+
+EditResult DesignCommands::NewDesign()
+{
+    document::CVormicaDoc *doc = session_.Document();
+    if (!doc)
+        return {};
+    if (runNewDocument_)
+        runNewDocument_();
+    else if (doc->SaveModified())
+        doc->OnNewDocument();
+    if (doc->continueAfterPrompt) {
+        session_.Forget();
+        std::optional<dialogs::WizardResult> result;
+        if (dialogs_ && session_.Catalogue())
+            result = dialogs_->RunNewSkinWizard(*session_.Catalogue(), session_.ChosenCase(),
+                                                session_.ChosenPaper());
+        if (result) {
+            ImportRefusal refusal;
+            ReportImport(session_.StartDesign(*result, &refusal), result->picturePath, refusal);
+        }
+    }
+    return {.recompose = true};
+}
+
+EditResult DesignCommands::ImportImage()
+{
+    if (!session_.Document() || !dialogs_)
+        return {};
+    const std::optional<QString> path = dialogs_->ChoosePictureFile();
+    // A file that is no picture changes nothing and leaves the design as saved.
+    const bool imported = path && ImportPicture(*path);
+    return {.modified = imported, .recompose = imported};
+}
+
+EditResult DesignCommands::PageSetup()
+{
+    if (!session_.Document() || !dialogs_ || !session_.Catalogue())
+        return {};
+    const std::optional<dialogs::CaseAndPaper> choice =
+        dialogs_->RunPageSetup(*session_.Catalogue(), session_.ChosenCase(), session_.ChosenPaper());
+    if (!choice)
+        return {};
+    session_.ChooseCaseAndPaper(choice->caseIndex, choice->paperIndex);
+    const bool applied = session_.ApplyCaseAndPaper(choice->caseIndex, choice->paperIndex);
+    return {.modified = true, .recompose = applied};
+}
+
+// --- Edit ---
+
+EditResult DesignCommands::AddText()
+{
+    document::CVormicaDoc *doc = session_.Document();
+    if (!doc || !dialogs_)
+        return {};
+    const std::optional<render::TextTag> answer = dialogs_->RunAddText(doc->textTag);
+    // Cancel changes nothing.
+    if (!answer)
+        return {};
+    session_.ApplyTextTag(answer->shown, answer->text, answer->colour, answer->font);
+    session_.Select(SelectionKind::None);
+    return {.modified = true, .recompose = true};
+}
+
+EditResult DesignCommands::BackgroundColour()
+{
+    if (!session_.Document() || !dialogs_)
+        return {};
+    if (const std::optional<uint32_t> colour = dialogs_->ChooseBackgroundColour(0x000000))
+        return session_.SetBackgroundColour(*colour);
+    return {};
+}
+
+EditResult DesignCommands::UndoOrRedo()
+{
+    return session_.UndoOrRedo();
+}
+
+// --- Image ---
+
+EditResult DesignCommands::DefaultPosition()
+{
+    return session_.DefaultPosition();
+}
+
+EditResult DesignCommands::Scale()
+{
+    const render::PlacedRaster *selected = session_.Selected();
+    if (!session_.Document() || !selected || !dialogs_)
+        return {};
+    const render::Placement before = selected->GetPlacement();
+    const std::optional<dialogs::ScalePercent> percent =
+        dialogs_->RunScale({before.scaleX * 100.0f, before.scaleY * 100.0f});
+    return percent ? session_.ScaleSelection(percent->horizontal, percent->vertical)
+                   : EditResult{.recompose = true};
+}
+
+EditResult DesignCommands::Rotate()
+{
+    const render::PlacedRaster *selected = session_.Selected();
+    if (!session_.Document() || !selected || !selected->hasContent || !dialogs_)
+        return {};
+    if (const std::optional<float> angle = dialogs_->RunRotate(selected->placement.angle))
+        return session_.RotateSelection(*angle);
+    return {};
+}
+
+std::optional<float> DesignCommands::AskZoom(float current)
+{
+    if (!dialogs_)
+        return std::nullopt;
+    return dialogs_->RunZoom(current);
+}
+
+} // namespace vormica::view

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "view/EditingSession.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vormica::dialogs {
+class DialogSeam;
+}
+
+namespace vormica::view {
+
+// The commands that ask the user first and then change the design: each asks
+// through the dialog seam, edits through the session, and returns what changed
+// for the window to act on. Without a dialog seam they change nothing.
+class DesignCommands {
+public:
+    explicit DesignCommands(EditingSession &session) : session_(session) {}
+
+    void SetDialogs(dialogs::DialogSeam *dialogs) { dialogs_ = dialogs; }
+    dialogs::DialogSeam *Dialogs() const { return dialogs_; }
+    // The framework's new-document procedure: the save-changes question, then
+    // an empty document; the document's continueAfterPrompt tells the outcome.
+    // Without one the document is emptied in place.
+    void SetRunNewDocument(std::function<void()> run) { runNewDocument_ = std::move(run); }
+
+    // File
+    EditResult NewDesign();
+    EditResult ImportImage();
+    EditResult PageSetup();
+    // Imports a picture as Import Image does; true when it was imported,
+    // otherwise the user is told why.
+    bool ImportPicture(const QString &path);
+    // Edit
+    EditResult AddText();
+    EditResult BackgroundColour();
+    EditResult UndoOrRedo();
+    // Image
+    EditResult DefaultPosition();
+    EditResult Rotate();
+    EditResult Scale();
+    // View > Zoom: the factor chosen, none when cancelled.
+    std::optional<float> AskZoom(float current);
+
+    void ShowMessage(const QString &text, bool warning = false);
+
+private:
+    void ReportImport(ImportOutcome outcome, const QString &path, const ImportRefusal &refusal);
+
+    EditingSession &session_;
+    dialogs::DialogSeam *dialogs_ = nullptr;
+    std::function<void()> runNewDocument_;
+};
+
+} // namespace vormica::view

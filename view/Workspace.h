@@ -1,0 +1,70 @@
+#pragma once
+
+#include "render/SkinCompositor.h"
+#include "render/ViewMapping.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+
+namespace vormica::catalogue {
+class Catalogue;
+}
+namespace vormica::document {
+class CVormicaDoc;
+}
+
+namespace vormica::view {
+
+// What the workspace window shows, apart from the window: the mapping between
+// world units and pixels with its zoom and scroll position, the composition
+// cached at the window's size, and the full-size skin raster for printing.
+class Workspace {
+public:
+    // The scroll bars' range; the workspace is centred at its middle.
+    static constexpr int32_t kScrollRange = 100;
+
+    Workspace();
+
+    const render::ViewMapping &Mapping() const { return mapping_; }
+    float ZoomFactor() const { return zoomFactor_; }
+    bool InsideOnly() const { return insideOnly_; }
+    void SetInsideOnly(bool insideOnly) { insideOnly_ = insideOnly; }
+
+    // The window's size in pixels; true when it changed.
+    bool SetWindowSize(QSize size);
+    // Both scroll positions at the middle of their range.
+    void ScrollToMiddle();
+    void ScrollTo(Qt::Orientation orientation, int position);
+    // One zoom step (ViewMapping::kZoomStep, negative zooms in); the area seen
+    // stays inside the scrollable extent.
+    void ZoomStep(float delta);
+    // The Zoom dialog's factor: 200 % shows the workspace twice as large.
+    void SetZoomFactor(float factor);
+
+    // Composes the design at the window's size; an empty workspace without a document.
+    void Compose(document::CVormicaDoc *doc, bool textShown);
+    const QImage &Composition() const { return composition_; }
+    int CompositionCount() const { return compositionCount_; }
+
+    // Paper width × paper length, for printing: composed around the window's
+    // centre, or given by the output path.
+    void RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue,
+                           bool textShown);
+    void SetSkinRaster(QImage raster);
+    const QImage &SkinRaster() const { return skinRaster_; }
+    bool SkinRasterValid() const { return !skinRaster_.isNull(); }
+    void Release();
+
+private:
+    render::ViewMapping mapping_;
+    render::ComposeScratch scratch_;
+    QImage composition_;
+    QImage skinRaster_;
+    int compositionCount_ = 0;
+    bool insideOnly_ = false;
+    float zoomFactor_ = 1.0f;
+};
+
+} // namespace vormica::view
