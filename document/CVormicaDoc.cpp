@@ -76,6 +76,12 @@ void CVormicaDoc::SetPathName(const QString &path)
     title_ = info.fileName();
 }
 
+void CVormicaDoc::ForgetPathName()
+{
+    pathName_.clear();
+    title_ = base::LoadLocalizedString(base::str::kUntitled);
+}
+
 QString CVormicaDoc::DisplayName() const
 {
     if (!pathName_.isEmpty()) {
@@ -96,8 +102,7 @@ void CVormicaDoc::DeleteContents()
 bool CVormicaDoc::OnNewDocument()
 {
     DeleteContents();
-    pathName_.clear();
-    title_ = base::LoadLocalizedString(base::str::kUntitled);
+    ForgetPathName();
     modified_ = false;
     return true;
 }

@@ -48,6 +48,8 @@ public:
     const QString &GetPathName() const { return pathName_; }
     // Records the path and sets the title to the file's name.
     void SetPathName(const QString &path);
+    // No file any more: the path is cleared and the title is "Untitled".
+    void ForgetPathName();
     const QString &GetTitle() const { return title_; }
     void SetTitle(const QString &title) { title_ = title; }
     // The name the save-changes question shows: the file's name, else the
