@@ -98,6 +98,8 @@ void CVormicaView::OnFileNew()
         if (result) {
             ImportRefusal refusal;
             ReportImport(session_.StartDesign(*result, &refusal), result->picturePath, refusal);
+        } else {
+            session_.StartWithoutWizard();
         }
     }
     Redraw();

@@ -538,6 +538,18 @@ ImportOutcome EditingSession::StartDesign(const dialogs::WizardResult &result, I
     return outcome;
 }
 
+void EditingSession::StartWithoutWizard()
+{
+    if (!document_ || !catalogue_)
+        return;
+    constexpr int32_t kFirstCase = 0;
+    const int32_t paper =
+        catalogue::DefaultPaperIndex(*catalogue_, kFirstCase, base::PaperKindForLocale(base::PaperLocale()));
+    ApplyCaseAndPaper(kFirstCase, paper);
+    textShown_ = false;
+    Select(SelectionKind::None);
+}
+
 bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)
 {
     // Without a case model in the catalogue there is no outline to apply.

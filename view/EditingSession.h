@@ -165,6 +165,9 @@ public:
     // model and paper, picture, text tag, white background, nothing selected.
     // The outcome of the picture it names (Imported also for no picture).
     ImportOutcome StartDesign(const dialogs::WizardResult &result, ImportRefusal *refusal = nullptr);
+    // The wizard cancelled: the emptied design on the first case model and
+    // the locale's paper, its outline shown, as its file would reopen.
+    void StartWithoutWizard();
     // Applies the case model and paper to the outline; false and no change
     // when the catalogue has no such entry.
     bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);

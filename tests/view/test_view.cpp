@@ -140,6 +140,7 @@ private slots:
     void skinRasterIsPaperSizedAndCentred();
     void firstPaintRules_data();
     void firstPaintRules();
+    void cancelledWizardLeavesTheFirstModel();
     void missingCatalogue();
     void commandStates_data();
     void commandStates();
@@ -336,6 +337,39 @@ void TestView::firstPaintRules()
         QVERIFY(f.view->Session().TextShown());
         QCOMPARE(f.doc.outline.PointCount(), 4);
     }
+}
+
+void TestView::cancelledWizardLeavesTheFirstModel()
+{
+    Fixture f(kCatalogue, false);
+    QVERIFY(f.ShowAndPaint());
+    QTRY_COMPARE(int(f.dialogs.wizardStarts.size()), 1); // and cancelled
+    QVERIFY(f.view->Session().CaseApplied());
+    QCOMPARE(f.doc.caseIndex, 0);
+    QCOMPARE(f.doc.paperIndex, f.view->Session().ChosenPaper());
+    QCOMPARE(f.doc.outline.PointCount(), 4);
+    QVERIFY(!f.doc.IsModified());
+
+    // A picture imported now shows in colour inside the outline, not all grey.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("red.png");
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SolidPng(100, 50, Qt::red)) > 0);
+    file.close();
+    QVERIFY(f.view->ImportPicture(picture));
+    f.view->Session().Select(SelectionKind::None);
+    f.view->Redraw();
+    QVERIFY(CountPixels(f.Grab(), qRgb(255, 0, 0)) > 100);
+
+    // Saved and opened again, the design shows the same outline.
+    Fixture g(kCatalogue);
+    QCOMPARE(g.doc.LoadFromBytes(f.doc.SaveToBytes()), document::ArchiveError::None);
+    QVERIFY(g.ShowAndPaint());
+    QTRY_VERIFY(g.view->Session().CaseApplied());
+    QCOMPARE(g.doc.caseIndex, f.doc.caseIndex);
+    QCOMPARE(g.doc.paperIndex, f.doc.paperIndex);
+    QCOMPARE(g.doc.outline.PointCount(), f.doc.outline.PointCount());
+    QCOMPARE(g.doc.outline.WorldBounds().Width(), f.doc.outline.WorldBounds().Width());
 }
 
 void TestView::missingCatalogue()
