@@ -104,7 +104,8 @@ QStringList MenuEntries(QMenu *menu)
 {
     QStringList entries;
     for (QAction *action : menu->actions())
-        entries << (action->isSeparator() ? QStringLiteral("-")
+        if (action->isVisible())
+            entries << (action->isSeparator() ? QStringLiteral("-")
                                           : action->text() + QLatin1Char('=') + action->data().toString());
     return entries;
 }
@@ -114,7 +115,7 @@ QStringList EnglishMenus()
     return {
         "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page "
         "S&etup=32782|"
-        "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
+        "&Print=57607|Print Pre&view=57609|-|Recent File=33300|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
@@ -152,6 +153,7 @@ private slots:
     void fileDialogsStartInConfiguredFolder_data();
     void fileDialogsStartInConfiguredFolder();
     void recentFilesKept();
+    void recentFilesInFileMenu();
     void showHelpFile_data();
     void showHelpFile();
     void helpWindowShowsTheGuide();
@@ -164,6 +166,7 @@ private slots:
 void TestMainFrame::menuBarEnglish()
 {
     SettingsFile settings({"LangCode=1033"});
+    base::UserSettings().SetRecentFiles({});
     AppFixture f;
     QVERIFY(f.Start());
     const QList<QAction *> menus = f.Frame()->menuBar()->actions();
@@ -174,16 +177,17 @@ void TestMainFrame::menuBarEnglish()
                               MenuEntries(menus[i]->menu()).join(QLatin1Char('|'));
         QCOMPARE(shown, expected[i]);
     }
-    // No Print Setup entry and no recent files.
+    // No Print Setup entry; the empty recent-file list shows one greyed entry.
     for (QAction *menu : menus)
         for (QAction *item : menu->menu()->actions())
-            QVERIFY(!item->text().contains(QStringLiteral("Set&up")) &&
-                    !item->text().startsWith(QLatin1Char('1')));
+            QVERIFY(!item->text().contains(QStringLiteral("Set&up")));
+    QVERIFY(!f.Frame()->Action(cmd::kRecentFile1)->isEnabled());
 }
 
 void TestMainFrame::menuBarGerman()
 {
     SettingsFile settings({"LangCode=1031"});
+    base::UserSettings().SetRecentFiles({});
     AppFixture f;
     QVERIFY(f.Start());
     QCOMPARE(base::GetSelectedLcid(), 0x0407u);
@@ -533,6 +537,55 @@ void TestMainFrame::recentFilesKept()
         f.app.ExitInstance();
     }
     QCOMPARE(base::UserSettings().RecentFiles().value(0), design);
+}
+
+void TestMainFrame::recentFilesInFileMenu()
+{
+    SettingsFile settings({"LangCode=1033"});
+    base::UserSettings().SetRecentFiles({});
+    QTemporaryDir dir;
+    QStringList designs;
+    for (const char *name : {"a.vormica", "b.vormica", "c & d.vormica", "e.vormica", "f.vormica"})
+        designs << WriteDesign(dir.path(), name);
+    auto fileMenu = [](const AppFixture &f) {
+        QMenu *menu = f.Frame()->menuBar()->actions().first()->menu();
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (QAction *action : menu->actions())
+            if (action->isVisible() && action->data().toInt() >= cmd::kRecentFile1 &&
+                action->data().toInt() <= cmd::kRecentFile4)
+                shown << action->text() + (action->isEnabled() ? "" : " (greyed)");
+        return shown;
+    };
+    {
+        AppFixture f;
+        QVERIFY(f.Start());
+        QCOMPARE(fileMenu(f), QStringList{"Recent File (greyed)"});
+        for (const QString &design : designs) {
+            f.dialogs.openAnswers.push_back(design);
+            f.Frame()->OnCommand(cmd::kOpen);
+        }
+        // The four most recent, most recent first.
+        QCOMPARE(fileMenu(f), (QStringList{"&1 f.vormica", "&2 e.vormica", "&3 c && d.vormica", "&4 b.vormica"}));
+        QCOMPARE(f.Frame()->Action(cmd::kRecentFile3)->statusTip(), designs[2]);
+
+        // Choosing an entry opens it and puts it first.
+        f.Frame()->Action(cmd::kRecentFile3)->trigger();
+        QCOMPARE(f.app.Document().GetPathName(), designs[2]);
+        QCOMPARE(fileMenu(f).first(), QStringLiteral("&1 c && d.vormica"));
+
+        // A file gone since says so and leaves the list.
+        QVERIFY(QFile::remove(designs[4]));
+        f.Frame()->Action(cmd::kRecentFile2)->trigger();
+        QCOMPARE(f.dialogs.messages.back().text, QStringLiteral("Failed to open document."));
+        QCOMPARE(f.app.Document().GetPathName(), designs[2]);
+        QCOMPARE(fileMenu(f), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
+        f.app.ExitInstance();
+    }
+    // The next start shows the same list.
+    AppFixture next;
+    QVERIFY(next.Start());
+    QCOMPARE(fileMenu(next), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
 }
 
 void TestMainFrame::showHelpFile_data()
