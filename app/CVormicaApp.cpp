@@ -58,6 +58,7 @@ bool CVormicaApp::CreateWindows()
     }
     if (!printers_) {
         ownPrinters_ = std::make_unique<dialogs::CPrintDialogs>();
+        ownPrinters_->SetPreviewPages(base::UserSettings().PreviewPages());
         printers_ = ownPrinters_.get();
     }
 
@@ -125,6 +126,9 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
 void CVormicaApp::ExitInstance()
 {
     recentFiles_->Save(base::UserSettings());
+    // Written once the user has chosen a page count in the preview.
+    if (ownPrinters_ && ownPrinters_->PreviewPages() != 0)
+        base::UserSettings().SetPreviewPages(ownPrinters_->PreviewPages());
     autosaveTimer_.stop();
     if (recovery_)
         recovery_->Remove();

@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace vormica::dialogs {
+class CPrintDialogs;
 class DialogSeam;
 class PrinterSeam;
 } // namespace vormica::dialogs
@@ -53,7 +54,8 @@ public:
     // line that cannot be opened, a frame that cannot be built). With
     // `showWindow` false the frame is built but not shown.
     bool InitInstance(const base::CommandLine &commandLine, bool showWindow = true);
-    // A clean end: saves the recent-file list and removes the recovery file.
+    // A clean end: saves the recent-file list and the preview's page count,
+    // and removes the recovery file.
     void ExitInstance();
     // Writes a modified design to the recovery file now, as the timer does;
     // true when the file holds the design.
@@ -79,7 +81,7 @@ private:
     std::unique_ptr<document::CVormicaDoc> doc_;
     std::unique_ptr<base::RecentFileList> recentFiles_;
     std::unique_ptr<dialogs::DialogSeam> ownDialogs_;
-    std::unique_ptr<dialogs::PrinterSeam> ownPrinters_;
+    std::unique_ptr<dialogs::CPrintDialogs> ownPrinters_;
     dialogs::DialogSeam *dialogs_ = nullptr;
     dialogs::PrinterSeam *printers_ = nullptr;
     std::unique_ptr<CVormicaDocManager> docManager_;

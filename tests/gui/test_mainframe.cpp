@@ -24,7 +24,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -77,10 +79,12 @@ struct AppFixture {
     NoPrinters printers;
     app::CVormicaApp app;
 
-    AppFixture()
+    // With `realPrinters` the program's own print dialogs and preview.
+    explicit AppFixture(bool realPrinters = false)
     {
         app.SetDialogSeam(&dialogs);
-        app.SetPrinterSeam(&printers);
+        if (!realPrinters)
+            app.SetPrinterSeam(&printers);
     }
     bool Start(const QString &designFile = {}, bool show = false)
     {
@@ -154,6 +158,8 @@ private slots:
     void fileDialogsStartInConfiguredFolder();
     void recentFilesKept();
     void recentFilesInFileMenu();
+    void previewPagesKept_data();
+    void previewPagesKept();
     void showHelpFile_data();
     void showHelpFile();
     void helpWindowShowsTheGuide();
@@ -586,6 +592,60 @@ void TestMainFrame::recentFilesInFileMenu()
     AppFixture next;
     QVERIFY(next.Start());
     QCOMPARE(fileMenu(next), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
+}
+
+void TestMainFrame::previewPagesKept_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("opensFacing");
+    QTest::addColumn<bool>("switchView");
+    QTest::addColumn<QVariant>("storedAfter");
+    QTest::newRow("absent, left as shown") << QVariant() << false << false << QVariant();
+    QTest::newRow("absent, two chosen") << QVariant() << false << true << QVariant(2);
+    QTest::newRow("two, one chosen") << QVariant(2) << true << true << QVariant(1);
+    QTest::newRow("one, left as shown") << QVariant(1) << false << false << QVariant(1);
+    QTest::newRow("two, left as shown") << QVariant(2) << true << false << QVariant(2);
+}
+
+void TestMainFrame::previewPagesKept()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, opensFacing);
+    QFETCH(bool, switchView);
+    QFETCH(QVariant, storedAfter);
+    const QString key = QStringLiteral("Settings/PreviewPages");
+    {
+        QSettings settings(QLatin1String(base::UserSettings::kOrganization),
+                           base::UserSettings().ApplicationName());
+        if (stored.isValid())
+            settings.setValue(key, stored);
+        else
+            settings.remove(key);
+    }
+    AppFixture f(true);
+    QVERIFY(f.Start());
+    std::optional<QPrintPreviewWidget::ViewMode> opened;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *preview = dialog ? dialog->findChild<QPrintPreviewWidget *>() : nullptr;
+        if (preview) {
+            opened = preview->viewMode();
+            if (switchView)
+                preview->setViewMode(*opened == QPrintPreviewWidget::SinglePageView
+                                         ? QPrintPreviewWidget::FacingPagesView
+                                         : QPrintPreviewWidget::SinglePageView);
+        }
+        if (dialog)
+            dialog->close();
+    });
+    f.Frame()->OnCommand(cmd::kPrintPreview);
+    QVERIFY(opened);
+    QCOMPARE(*opened == QPrintPreviewWidget::FacingPagesView, opensFacing);
+    f.app.ExitInstance();
+    const QSettings settings(QLatin1String(base::UserSettings::kOrganization),
+                             base::UserSettings().ApplicationName());
+    QCOMPARE(settings.contains(key), storedAfter.isValid());
+    QCOMPARE(settings.value(key).toInt(), storedAfter.toInt());
 }
 
 void TestMainFrame::showHelpFile_data()
