@@ -5,6 +5,7 @@
 #include "app/ShowHelpFile.h"
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
+#include "base/NativePath.h"
 #include "base/RecentFileList.h"
 #include "base/StringIds.h"
 #include "base/UserSettings.h"
@@ -176,6 +177,19 @@ bool CVormicaApp::OfferRecovery()
     return true;
 }
 
+void CVormicaApp::NotePictureProblem()
+{
+    if (!frame_ || !dialogs_ || doc_->pictureProblem.isEmpty())
+        return;
+    const QString message = base::LoadLocalizedString(base::str::kPictureNotShown)
+                                .arg(base::DisplayPath(QFileInfo(doc_->GetPathName()).fileName()),
+                                     doc_->pictureProblem);
+    // Said once the window is up, not in the middle of opening.
+    QTimer::singleShot(0, frame_, [this, message] {
+        dialogs_->ShowMessage(message, QString(), dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);
+    });
+}
+
 void CVormicaApp::UpdateFrameTitle()
 {
     if (!frame_)
@@ -192,6 +206,8 @@ void CVormicaApp::OnDocumentChanged(bool replaced)
     UpdateFrameTitle();
     if (replaced && view_)
         view_->OnInitialUpdate();
+    if (replaced)
+        NotePictureProblem();
     if (frame_)
         frame_->UpdateCommandUi();
 }

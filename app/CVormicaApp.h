@@ -76,6 +76,9 @@ private:
     bool OfferRecovery();
     void OnDocumentChanged(bool replaced);
     void UpdateFrameTitle();
+    // An opened design whose picture cannot be shown: why, said once. Its
+    // bytes stay in the design and are saved again.
+    void NotePictureProblem();
 
     QTranslator qtTranslator_;
     std::unique_ptr<document::CVormicaDoc> doc_;

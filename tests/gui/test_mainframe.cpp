@@ -13,10 +13,13 @@
 #include "dialogs/PrinterSeam.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
+#include "render/Placement.h"
 #include "view/CVormicaView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -158,6 +161,8 @@ private slots:
     void fileDialogsStartInConfiguredFolder();
     void recentFilesKept();
     void recentFilesInFileMenu();
+    void undecodablePictureKeptAndSaid_data();
+    void undecodablePictureKeptAndSaid();
     void previewPagesKept_data();
     void previewPagesKept();
     void showHelpFile_data();
@@ -592,6 +597,77 @@ void TestMainFrame::recentFilesInFileMenu()
     AppFixture next;
     QVERIFY(next.Start());
     QCOMPARE(fileMenu(next), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
+}
+
+void TestMainFrame::undecodablePictureKeptAndSaid_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("reason");
+    QByteArray png;
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    // A BMP header that declares 30000 × 30000 pixels and holds none.
+    QByteArray bomb(54, '\0');
+    auto put32 = [&bomb](int at, quint32 v) { qToLittleEndian(v, bomb.data() + at); };
+    bomb[0] = 'B';
+    bomb[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 30000);
+    put32(22, 30000);
+    qToLittleEndian<quint16>(1, bomb.data() + 26);
+    qToLittleEndian<quint16>(24, bomb.data() + 28);
+    QTest::newRow("not a picture") << QByteArray("this is a letter, not a photo") << "not a BMP, JPEG";
+    QTest::newRow("cut short") << png.left(png.size() / 2) << "";
+    QTest::newRow("too many pixels") << bomb << "too large";
+}
+
+void TestMainFrame::undecodablePictureKeptAndSaid()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, reason);
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo lost?.vormica");
+    QByteArray original;
+    {
+        document::CVormicaDoc doc;
+        doc.pictureBytes = picture;
+        doc.hasPictureBytes = true;
+        doc.picture.AssignPlacement(render::Placement{.angle = 30.0f, .scaleX = 0.5f, .scaleY = 0.5f,
+                                                      .x = 12.5f, .y = -3.0f});
+        original = doc.SaveToBytes();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+    }
+    AppFixture f;
+    QVERIFY(f.Start());
+    f.dialogs.openAnswers.push_back(path);
+    f.Frame()->OnCommand(cmd::kOpen);
+    QCOMPARE(f.app.Document().GetPathName(), path);
+    QTRY_COMPARE(int(f.dialogs.messages.size()), 1);
+    QApplication::processEvents();
+    QCOMPARE(int(f.dialogs.messages.size()), 1); // said once
+    const QString message = f.dialogs.messages.front().text;
+    QVERIFY2(message.startsWith(QStringLiteral("The picture in photo lost?.vormica cannot be shown. ")) &&
+                 message.contains(reason) && message.contains(f.app.Document().pictureProblem) &&
+                 message.endsWith(QStringLiteral("The design keeps it and saves it unchanged.")),
+             qPrintable(message));
+    QVERIFY(!f.app.Document().pictureProblem.isEmpty());
+
+    // Saved again, the photo's bytes and its place are all still there.
+    const QString saved = dir.filePath("saved.vormica");
+    f.dialogs.saveAnswers.push_back(saved);
+    f.Frame()->OnCommand(cmd::kSaveAs);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), original);
 }
 
 void TestMainFrame::previewPagesKept_data()
