@@ -95,6 +95,7 @@ inline constexpr int kAboutTitle = 32886;
 inline constexpr int kLegalNotice = 32887;
 inline constexpr int kImageMissing = 32889;
 inline constexpr int kPictureNotShown = 33305; // "%1": the design file, "%2": the reason
+inline constexpr int kPictureNotImported = 33306; // "%1": the picture file, "%2": the reason
 inline constexpr int kPrintDocName = 32890;
 inline constexpr int kOk = 32894;
 inline constexpr int kCancel = 32896;

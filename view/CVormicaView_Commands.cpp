@@ -49,22 +49,23 @@ void CVormicaView::ReportImport(ImportOutcome outcome, const QString &path, cons
     if (outcome != ImportOutcome::NotAPicture || !services.dialogs)
         return;
     const QString name = QFileInfo(path).fileName();
+    using Status = render::PictureDecoder::Status;
+    const bool declaredTooLarge = refusal.status == Status::TooLarge && !refusal.declaredSize.isEmpty();
     QString message;
-    switch (refusal.status) {
-    case render::PictureDecoder::Status::TooLarge: {
+    if (declaredTooLarge) {
         const qint64 pixels = qint64(refusal.declaredSize.width()) * refusal.declaredSize.height();
         message = base::LoadLocalizedString(base::str::kPictureTooLarge)
                       .arg(name)
                       .arg(QLocale().toString(double(pixels) / kPixelsPerMegapixel, 'f', 0))
                       .arg(render::PictureDecoder::kMaxPixels / kPixelsPerMegapixel);
-        break;
-    }
-    case render::PictureDecoder::Status::Truncated:
+    } else if (refusal.status == Status::Truncated) {
         message = base::LoadLocalizedString(base::str::kPictureDamaged).arg(name);
-        break;
-    default:
+    } else if (refusal.status == Status::TooLarge || refusal.status == Status::OverBudget ||
+               refusal.status == Status::Unreadable) {
+        // A picture the file cannot give or the design cannot hold: the document says why.
+        message = base::LoadLocalizedString(base::str::kPictureNotImported).arg(name, refusal.problem);
+    } else {
         message = base::LoadLocalizedString(base::str::kNotAPicture).arg(name);
-        break;
     }
     services.dialogs->ShowMessage(message, QString(), dialogs::MessageButtons::Ok,
                                   dialogs::MessageIcon::Warning);

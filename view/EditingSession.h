@@ -74,11 +74,13 @@ struct EditResult {
 // How an imported picture fared.
 enum class ImportOutcome { Imported, Missing, NotAPicture };
 
-// Why a file that exists is not imported: the decoder's answer, and for a
-// picture over the size limit, the size its header declares.
+// Why a file that exists is not imported: the decoder's answer, for a
+// picture over the size limit the size its header declares, and the
+// document's sentence on it.
 struct ImportRefusal {
     render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
     QSize declaredSize;
+    QString problem;
 };
 
 // The editing of one design, apart from any window: the selection, the drag
