@@ -103,7 +103,7 @@ public:
     void PaintWorkspace(QPainter &painter);
     // Makes the skin raster for printing when no paint has made it yet
     // (output::PrepareForOutput): applies a pending case and paper and
-    // composes the raster around the window's centre.
+    // composes the raster around world (0, 0).
     void PrepareOffscreen();
 
     // --- printing (CVormicaView_Print.cpp), through output/SkinPage.h ---

@@ -97,10 +97,10 @@ void CVormicaView::RebuildSkinRaster()
     skinRasterValid = false;
     if (!document_ || !HasCaseModel())
         return;
-    // The skin raster shows paper width × paper length world units around the
-    // window's current centre, at one unit per pixel, inside the outline only.
-    skinRaster =
-        document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
+    // The skin raster shows paper width × paper length world units around
+    // world (0, 0), at one unit per pixel, inside the outline only: scrolling
+    // the window never moves the print.
+    skinRaster = document::ComposeSkinRaster(*document_, *catalogue_, output::kSkinCentre, session_.TextShown());
     skinRasterValid = !skinRaster.isNull();
 }
 
@@ -162,7 +162,7 @@ void CVormicaView::PrepareOffscreen()
         firstDrawPending_ = false;
     }
     output::OutputState state{session_.TextShown(), false};
-    skinRaster = output::PrepareForOutput(*document_, *catalogue_, mapping_.visible.Centre(), state);
+    skinRaster = output::PrepareForOutput(*document_, *catalogue_, output::kSkinCentre, state);
     skinRasterValid = !skinRaster.isNull();
     session_.SetTextShown(state.textShown);
     if (state.caseApplied) {

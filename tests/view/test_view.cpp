@@ -2,6 +2,8 @@
 #include "base/CommandIds.h"
 #include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
+#include "document/SkinRaster.h"
 #include "output/SkinPage.h"
 #include "render/ColorRef.h"
 #include "render/SkinCompositor.h"
@@ -145,6 +147,8 @@ private slots:
     void commandStates_data();
     void commandStates();
     void scrollBarsUsePositionBeforeTheStep();
+    void printedSkinIgnoresScrolling_data();
+    void printedSkinIgnoresScrolling();
     void printPageGeometry_data();
     void printPageGeometry();
     void printCommand_data();
@@ -471,6 +475,54 @@ void TestView::scrollBarsUsePositionBeforeTheStep()
     v->triggerAction(QAbstractSlider::SliderPageStepAdd);
     const float expectedY = extent.bottom + extent.Height() * (1.0f - 0.6f);
     QVERIFY(qAbs(f.view->Mapping().visible.Centre().y - expectedY) < 1e-3f);
+}
+
+void TestView::printedSkinIgnoresScrolling_data()
+{
+    QTest::addColumn<bool>("paintedFirst"); // made by a paint, or by Print before any paint
+    QTest::newRow("after a paint") << true;
+    QTest::newRow("before any paint") << false;
+}
+
+void TestView::printedSkinIgnoresScrolling()
+{
+    QFETCH(bool, paintedFirst);
+    // The skin as the export makes it: centred on world (0, 0).
+    auto design = [](Fixture &f) {
+        f.doc.caseIndex = 0;
+        f.doc.paperIndex = 0;
+        f.doc.caseApplyPending = 1;
+        f.AddSelectedPicture(Qt::green);
+        f.doc.picture.SetScaleAndPosition(-150.0f, 40.0f, 1.0f, 1.0f);
+        f.doc.picture.UpdatePivot();
+    };
+    Fixture reference;
+    design(reference);
+    document::ApplyPendingCaseAndPaper(reference.doc, reference.view->Catalogue());
+    const QImage exported = document::ComposeSkinRaster(reference.doc, *reference.view->Catalogue(),
+                                                        render::WorldPoint{0.0f, 0.0f}, false);
+    QVERIFY(!exported.isNull());
+    QVERIFY(CountPixels(exported, qRgb(0, 255, 0)) > 1000);
+
+    Fixture f;
+    design(f);
+    f.view->resize(600, 400);
+    QVERIFY(f.ShowAndPaint());
+    // Scrolled well away from the middle both ways.
+    for (int i = 0; i < 3; ++i) {
+        f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        f.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x) > 10.0f);
+    if (paintedFirst) {
+        f.view->viewport()->repaint();
+    } else {
+        f.view->Redraw(); // the paint's skin raster is stale; printing makes its own
+        f.view->PrepareOffscreen();
+    }
+    QVERIFY(f.view->SkinRasterValid());
+    QCOMPARE(f.view->SkinRaster().convertToFormat(QImage::Format_RGB32),
+             exported.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestView::printPageGeometry_data()
