@@ -419,8 +419,12 @@ void TestCaseDialogs::wizardBrowse()
     page->BrowseButton()->click();
     const QString expected = takesAnswer ? existing : QStringLiteral("typed/by/hand.jpg");
     QCOMPARE(page->PathEdit()->text(), expected);
+    // Only a file that exists lets the wizard on.
+    int notices = 0;
+    page->SetNotice([&notices](QWidget *, const QString &) { ++notices; });
     sheet.next();
-    sheet.button(QWizard::FinishButton)->click();
+    QCOMPARE(notices, takesAnswer ? 0 : 1);
+    QCOMPARE(sheet.currentId(), int(takesAnswer ? CWizardPropSheet::kTextPage : CWizardPropSheet::kPicturePage));
     QCOMPARE(sheet.Result().picturePath, expected);
 }
 

@@ -611,18 +611,22 @@ void TestMainFrame::undecodablePictureKeptAndSaid_data()
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
     }
-    // A BMP header that declares 30000 × 30000 pixels and holds none.
-    QByteArray bomb(54, '\0');
-    auto put32 = [&bomb](int at, quint32 v) { qToLittleEndian(v, bomb.data() + at); };
-    bomb[0] = 'B';
-    bomb[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 30000);
-    put32(22, 30000);
-    qToLittleEndian<quint16>(1, bomb.data() + 26);
-    qToLittleEndian<quint16>(24, bomb.data() + 28);
+    // A PNG header that declares 30000 × 30000 pixels and holds none.
+    QByteArray bomb("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    const qsizetype ihdr = bomb.size() - 4;
+    bomb.append(QByteArray(13 + 4, '\0'));
+    qToBigEndian<quint32>(30000, bomb.data() + 16);
+    qToBigEndian<quint32>(30000, bomb.data() + 20);
+    bomb[24] = 8; // bit depth
+    bomb[25] = 2; // truecolour
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = ihdr; i < ihdr + 17; ++i) {
+        crc ^= static_cast<quint8>(bomb[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, bomb.data() + 29);
+    bomb.append(QByteArray("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12)); // an empty IDAT where the pixels would begin
     QTest::newRow("not a picture") << QByteArray("this is a letter, not a photo") << "not a BMP, JPEG";
     QTest::newRow("cut short") << png.left(png.size() / 2) << "";
     QTest::newRow("too many pixels") << bomb << "too large";
