@@ -182,8 +182,7 @@ void CVormicaApp::NotePictureProblem()
     if (!frame_ || !dialogs_ || doc_->pictureProblem.isEmpty())
         return;
     const QString message = base::LoadLocalizedString(base::str::kPictureNotShown)
-                                .arg(base::DisplayPath(QFileInfo(doc_->GetPathName()).fileName()),
-                                     doc_->pictureProblem);
+                                .arg(base::DisplayPath(doc_->DisplayName()), doc_->pictureProblem);
     // Said once the window is up, not in the middle of opening.
     QTimer::singleShot(0, frame_, [this, message] {
         dialogs_->ShowMessage(message, QString(), dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);

@@ -297,6 +297,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(kChildVariable))
         return RunChild(argc, argv);
+    // Never the user's own state folder: a folder of this run's, which the
+    // child process inherits.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication application(argc, argv);
     TestRecovery test;
     return QTest::qExec(&test, argc, argv);
