@@ -1,10 +1,13 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAboutVormica.h"
+#include "app/CVormicaDocManager.h"
 #include "app/CommandTable.h"
 #include "app/ShowHelpFile.h"
 #include "base/CommandIds.h"
 #include "base/LocalizedStrings.h"
+#include "base/NativePath.h"
+#include "base/RecentFileList.h"
 #include "base/StringIds.h"
 #include "resources/icons/Artwork.h"
 #include "view/CVormicaView.h"
@@ -30,7 +33,8 @@ const std::vector<MenuDef> &MenuBarLayout()
     static const std::vector<MenuDef> layout = {
         {base::str::kMenuFile,
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
-          cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
+          cmd::kPrint, cmd::kPrintPreview, 0, cmd::kRecentFile1, cmd::kRecentFile2, cmd::kRecentFile3,
+          cmd::kRecentFile4, 0, cmd::kExit}},
         {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
         {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
@@ -226,6 +230,33 @@ void CMainFrame::UpdateCommandUi()
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
+    }
+    UpdateRecentFiles();
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    static constexpr int kIds[] = {base::cmd::kRecentFile1, base::cmd::kRecentFile2, base::cmd::kRecentFile3,
+                                   base::cmd::kRecentFile4};
+    const base::RecentFileList *recent = docs_ ? docs_->RecentFiles() : nullptr;
+    const QStringList files = recent ? recent->Files() : QStringList();
+    for (int i = 0; i < int(std::size(kIds)); ++i) {
+        QAction *action = Action(kIds[i]);
+        if (!action)
+            continue;
+        if (i < files.size()) {
+            // "&1 name.vormica"; the status bar shows where it lies.
+            QString name = QFileInfo(files[i]).fileName();
+            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+            action->setStatusTip(base::DisplayPath(files[i]));
+            action->setVisible(true);
+        } else {
+            // An empty list shows one greyed "Recent File".
+            action->setText(base::LoadLocalizedString(base::str::kItemRecentFile));
+            action->setStatusTip(QString());
+            action->setVisible(i == 0);
+        }
     }
 }
 

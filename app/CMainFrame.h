@@ -97,6 +97,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateAccelerators();
+    // The recent-file entries of the File menu: the list's files, or one
+    // greyed "Recent File" while it is empty.
+    void UpdateRecentFiles();
 
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;

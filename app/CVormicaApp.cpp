@@ -5,6 +5,7 @@
 #include "app/ShowHelpFile.h"
 #include "base/LanguageSelection.h"
 #include "base/LocalizedStrings.h"
+#include "base/NativePath.h"
 #include "base/RecentFileList.h"
 #include "base/StringIds.h"
 #include "base/UserSettings.h"
@@ -13,6 +14,7 @@
 #include "dialogs/CModalDialogs.h"
 #include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
+#include "document/RecoveryFile.h"
 #include "view/CVormicaView.h"
 
 #include <QFileInfo>
@@ -27,6 +29,7 @@ CVormicaApp::CVormicaApp()
 
 CVormicaApp::~CVormicaApp()
 {
+    autosaveTimer_.stop();
     // The frame owns the view, which refers to the document: frame first.
     delete frame_;
     frame_ = nullptr;
@@ -56,6 +59,7 @@ bool CVormicaApp::CreateWindows()
     }
     if (!printers_) {
         ownPrinters_ = std::make_unique<dialogs::CPrintDialogs>();
+        ownPrinters_->SetPreviewPages(base::UserSettings().PreviewPages());
         printers_ = ownPrinters_.get();
     }
 
@@ -92,10 +96,14 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
 
     if (!CreateWindows())
         return false;
+    StartAutosave();
 
+    // A design a crash left behind comes first, if the user wants it back.
     // A design named on the command line opens directly; none starts a new,
     // empty design (the view then runs the wizard at its first paint).
-    if (!commandLine.designFile.isEmpty()) {
+    if (OfferRecovery()) {
+        // Restored: no wizard, the design as it was at its last autosave.
+    } else if (!commandLine.designFile.isEmpty()) {
         if (!docManager_->OpenDocumentFile(commandLine.designFile))
             return false;
     } else if (!docManager_->OnFileNew()) {
@@ -119,6 +127,66 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
 void CVormicaApp::ExitInstance()
 {
     recentFiles_->Save(base::UserSettings());
+    // Written once the user has chosen a page count in the preview.
+    if (ownPrinters_ && ownPrinters_->PreviewPages() != 0)
+        base::UserSettings().SetPreviewPages(ownPrinters_->PreviewPages());
+    autosaveTimer_.stop();
+    if (recovery_)
+        recovery_->Remove();
+}
+
+void CVormicaApp::StartAutosave()
+{
+    recovery_ = std::make_unique<document::RecoveryFile>();
+    if (!recovery_->Claim()) {
+        recovery_.reset();
+        return;
+    }
+    autosaveTimer_.setInterval(autosaveInterval_);
+    QObject::connect(&autosaveTimer_, &QTimer::timeout, &autosaveTimer_, [this] { Autosave(); });
+    autosaveTimer_.start();
+}
+
+bool CVormicaApp::Autosave()
+{
+    if (!recovery_ || !doc_->IsModified())
+        return false;
+    return recovery_->Write(*doc_);
+}
+
+bool CVormicaApp::OfferRecovery()
+{
+    if (!recovery_ || !recovery_->HasLeftover())
+        return false;
+    const dialogs::MessageAnswer answer =
+        dialogs_->ShowMessage(base::LoadLocalizedString(base::str::kRecoverQuestion), QString(),
+                              dialogs::MessageButtons::RecoverDiscard, dialogs::MessageIcon::Question);
+    if (answer == dialogs::MessageAnswer::No) {
+        recovery_->Remove();
+        return false;
+    }
+    const document::FileResult result = recovery_->Restore(*doc_);
+    if (result != document::FileResult::Ok) {
+        // Refused like any design that cannot be read; kept aside, not offered again.
+        dialogs_->ShowMessage(base::LoadLocalizedString(document::FileResultStringId(result)), QString(),
+                              dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);
+        recovery_->SetAside();
+        return false;
+    }
+    OnDocumentChanged(true);
+    return true;
+}
+
+void CVormicaApp::NotePictureProblem()
+{
+    if (!frame_ || !dialogs_ || doc_->pictureProblem.isEmpty())
+        return;
+    const QString message = base::LoadLocalizedString(base::str::kPictureNotShown)
+                                .arg(base::DisplayPath(doc_->DisplayName()), doc_->pictureProblem);
+    // Said once the window is up, not in the middle of opening.
+    QTimer::singleShot(0, frame_, [this, message] {
+        dialogs_->ShowMessage(message, QString(), dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);
+    });
 }
 
 void CVormicaApp::UpdateFrameTitle()
@@ -131,9 +199,14 @@ void CVormicaApp::UpdateFrameTitle()
 
 void CVormicaApp::OnDocumentChanged(bool replaced)
 {
+    // Saved, or replaced after the save question: the recovery copy is done with.
+    if (recovery_ && !doc_->IsModified())
+        recovery_->Remove();
     UpdateFrameTitle();
     if (replaced && view_)
         view_->OnInitialUpdate();
+    if (replaced)
+        NotePictureProblem();
     if (frame_)
         frame_->UpdateCommandUi();
 }

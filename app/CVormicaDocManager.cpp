@@ -107,6 +107,21 @@ bool CVormicaDocManager::OpenDocumentFile(const QString &path)
     return FinishFileCommand(doc_.OnOpenDocument(absolute), true);
 }
 
+bool CVormicaDocManager::OpenRecentFile(int index)
+{
+    if (!recentFiles_)
+        return false;
+    const QString path = recentFiles_->Files().value(index);
+    if (path.isEmpty())
+        return false;
+    if (OpenDocumentFile(path))
+        return true;
+    // Refused by the file, not by a cancelled save question.
+    if (doc_.continueAfterPrompt)
+        recentFiles_->Remove(int(recentFiles_->Files().indexOf(path)));
+    return false;
+}
+
 bool CVormicaDocManager::DoSave(const QString &path)
 {
     QString target = path;

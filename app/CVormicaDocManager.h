@@ -52,6 +52,10 @@ public:
     // Asks to save the current design, then opens `path`. A file that cannot
     // be read gets the framework's message and leaves the current design.
     bool OpenDocumentFile(const QString &path);
+    // Opens entry `index` of the recent-file list; a file that cannot be
+    // opened leaves the list.
+    bool OpenRecentFile(int index);
+    const base::RecentFileList *RecentFiles() const { return recentFiles_; }
     bool OnFileSave();
     bool OnFileSaveAs();
     // Saves to `path`, or asks for a path when it is empty.

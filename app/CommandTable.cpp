@@ -4,6 +4,7 @@
 #include "app/CVormicaDocManager.h"
 #include "app/ShowHelpFile.h"
 #include "base/CommandIds.h"
+#include "base/RecentFileList.h"
 #include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "view/CVormicaView.h"
@@ -87,6 +88,18 @@ bool HasCaseModel(const CVormicaView &v)
     return v.HasCaseModel();
 }
 
+template <int kIndex> void OnRecentFile(const CommandTargets &t)
+{
+    if (t.docs)
+        t.docs->OpenRecentFile(kIndex);
+}
+
+template <int kIndex> CommandState RecentFileState(const CommandTargets &t)
+{
+    const base::RecentFileList *files = t.docs ? t.docs->RecentFiles() : nullptr;
+    return {files && kIndex < files->Files().size(), false};
+}
+
 CommandState PreviewSkinState(const CommandTargets &t)
 {
     return {true, t.view && t.view->InsideOnly()};
@@ -117,6 +130,10 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print"},
     {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>,
      WhenView<HasCaseModel>},
+    {cmd::kRecentFile1, str::kItemRecentFile, OnRecentFile<0>, RecentFileState<0>},
+    {cmd::kRecentFile2, str::kItemRecentFile, OnRecentFile<1>, RecentFileState<1>},
+    {cmd::kRecentFile3, str::kItemRecentFile, OnRecentFile<2>, RecentFileState<2>},
+    {cmd::kRecentFile4, str::kItemRecentFile, OnRecentFile<3>, RecentFileState<3>},
     {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
     // Edit
     {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanUndo>},

@@ -20,6 +20,11 @@ inline constexpr int kExit = 57665;
 inline constexpr int kImportImage = 32771;
 inline constexpr int kImportImageAlt = 32788; // second id, same handler
 inline constexpr int kPageSetup = 32782;
+// The recent-file list's entries, most recent first; their prompt is the file's path.
+inline constexpr int kRecentFile1 = 33300;
+inline constexpr int kRecentFile2 = 33301;
+inline constexpr int kRecentFile3 = 33302;
+inline constexpr int kRecentFile4 = 33303;
 
 // Edit
 inline constexpr int kUndo = 57643;

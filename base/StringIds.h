@@ -46,6 +46,7 @@ inline constexpr int kItemScale = 32826;
 inline constexpr int kItemAbout = 32827;
 inline constexpr int kItemHelpContents = 32828;
 inline constexpr int kItemRedo = 32884;
+inline constexpr int kItemRecentFile = 33304; // "Recent File", greyed while the list is empty
 
 // New skin wizard and the case and paper dialog
 inline constexpr int kWizardTitle = 32850;
@@ -93,6 +94,8 @@ inline constexpr int kVersionLine = 32878;
 inline constexpr int kAboutTitle = 32886;
 inline constexpr int kLegalNotice = 32887;
 inline constexpr int kImageMissing = 32889;
+inline constexpr int kPictureNotShown = 33305; // "%1": the design file, "%2": the reason
+inline constexpr int kPictureNotImported = 33306; // "%1": the picture file, "%2": the reason
 inline constexpr int kPrintDocName = 32890;
 inline constexpr int kOk = 32894;
 inline constexpr int kCancel = 32896;

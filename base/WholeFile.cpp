@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,7 +57,16 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes)
     QFile check(path);
     if (!check.open(QIODevice::ReadOnly) || check.size() != bytes.size())
         return false;
-    return check.readAll() == bytes;
+    // Compared piece by piece: a large design is not held a second time.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray piece;
+    for (qint64 at = 0; at < bytes.size(); at += kPiece) {
+        piece = check.read(qMin(kPiece, bytes.size() - at));
+        if (piece.size() != qMin(kPiece, bytes.size() - at) ||
+            std::memcmp(piece.constData(), bytes.constData() + at, size_t(piece.size())) != 0)
+            return false;
+    }
+    return check.read(1).isEmpty();
 }
 
 } // namespace vormica::base

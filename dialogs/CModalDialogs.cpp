@@ -1,6 +1,8 @@
 #include "dialogs/CModalDialogs.h"
 
 #include "base/LanguageSelection.h"
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "dialogs/CAddTextDlg.h"
 #include "dialogs/CCaseModelsDlg.h"
 #include "dialogs/CPageSetup.h"
@@ -14,6 +16,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vormica::dialogs {
 
@@ -154,6 +157,17 @@ MessageAnswer CModalDialogs::ShowMessage(const QString &text, const QString &cap
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case MessageButtons::RecoverDiscard: {
+        QPushButton *recover =
+            box.addButton(base::LoadLocalizedString(base::str::kRecover), QMessageBox::YesRole);
+        QPushButton *discard =
+            box.addButton(base::LoadLocalizedString(base::str::kDiscard), QMessageBox::NoRole);
+        box.setDefaultButton(recover);
+        // Closing the box keeps the design: only Discard throws it away.
+        box.setEscapeButton(recover);
+        box.exec();
+        return box.clickedButton() == discard ? MessageAnswer::No : MessageAnswer::Yes;
+    }
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

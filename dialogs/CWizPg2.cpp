@@ -15,7 +15,8 @@
 namespace vormica::dialogs {
 
 CWizPg2::CWizPg2(QWidget *parent)
-    : QWizardPage(parent), prompt_([](QWidget *owner) { return PromptPictureFile(owner); })
+    : QWizardPage(parent), prompt_([](QWidget *owner) { return PromptPictureFile(owner); }),
+      notice_([](QWidget *owner, const QString &message) { ShowRefusal(owner, message); })
 {
     label_ = new QLabel(this);
     pathEdit_ = new QLineEdit(this);
@@ -46,6 +47,18 @@ CWizPg2::CWizPg2(QWidget *parent)
 void CWizPg2::ApplyTexts()
 {
     label_->setText(base::LoadLocalizedString(base::str::kSelectImage));
+}
+
+bool CWizPg2::validatePage()
+{
+    constexpr qsizetype kLongestNoPicture = 2;
+    if (picturePath_.size() <= kLongestNoPicture || QFileInfo(picturePath_).isFile())
+        return true;
+    if (notice_)
+        notice_(this, base::LoadLocalizedString(base::str::kImageMissing));
+    pathEdit_->setFocus();
+    pathEdit_->selectAll();
+    return false;
 }
 
 void CWizPg2::OnBrowse()

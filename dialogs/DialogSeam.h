@@ -28,7 +28,8 @@ struct ScalePercent {
     bool operator==(const ScalePercent &) const = default;
 };
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// RecoverDiscard: "Recover" answers Yes, "Discard" No.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 

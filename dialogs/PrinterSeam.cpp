@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -41,7 +42,14 @@ void CPrintDialogs::ShowPreview(QWidget *parent, const PagePainter &drawPage)
         drawPage(painter, render::PageGeometryOf(*target));
         painter.end();
     });
+    auto *pages = preview.findChild<QPrintPreviewWidget *>();
+    if (pages && previewPages_ >= 2)
+        pages->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    const auto shown = pages ? pages->viewMode() : QPrintPreviewWidget::SinglePageView;
     preview.exec();
+    // Kept only when the user chose another view.
+    if (pages && pages->viewMode() != shown)
+        previewPages_ = pages->viewMode() == QPrintPreviewWidget::SinglePageView ? 1 : 2;
 }
 
 } // namespace vormica::dialogs

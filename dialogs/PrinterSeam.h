@@ -30,7 +30,17 @@ public:
 class CPrintDialogs : public PrinterSeam {
 public:
     Choice ChoosePrinter(QPrinter &printer, QWidget *parent) override;
+    // Opens showing PreviewPages() pages side by side; the number the user
+    // left it showing becomes PreviewPages().
     void ShowPreview(QWidget *parent, const PagePainter &drawPage) override;
+
+    // The preview's page count as the per-user settings keep it: 0 (not
+    // chosen yet) and 1 show one page, 2 two pages side by side.
+    int PreviewPages() const { return previewPages_; }
+    void SetPreviewPages(int pages) { previewPages_ = pages; }
+
+private:
+    int previewPages_ = 0;
 };
 
 } // namespace vormica::dialogs

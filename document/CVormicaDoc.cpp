@@ -76,6 +76,12 @@ void CVormicaDoc::SetPathName(const QString &path)
     title_ = info.fileName();
 }
 
+void CVormicaDoc::ForgetPathName()
+{
+    pathName_.clear();
+    title_ = base::LoadLocalizedString(base::str::kUntitled);
+}
+
 QString CVormicaDoc::DisplayName() const
 {
     if (!pathName_.isEmpty()) {
@@ -96,8 +102,7 @@ void CVormicaDoc::DeleteContents()
 bool CVormicaDoc::OnNewDocument()
 {
     DeleteContents();
-    pathName_.clear();
-    title_ = base::LoadLocalizedString(base::str::kUntitled);
+    ForgetPathName();
     modified_ = false;
     return true;
 }
@@ -246,27 +251,42 @@ void CVormicaDoc::ClearPictureBytes()
     hasPictureBytes = false;
 }
 
-bool CVormicaDoc::ImportPicture(const QString &path, QString *problem)
+bool CVormicaDoc::ImportPicture(const QString &path, QString *problem, render::PictureDecoder::Status *status,
+                                QSize *declaredSize)
 {
+    using Status = render::PictureDecoder::Status;
+    auto refuse = [&](Status why, const QString &text, QSize declared) {
+        if (problem)
+            *problem = text;
+        if (status)
+            *status = why;
+        if (declaredSize)
+            *declaredSize = declared;
+        return false;
+    };
     QByteArray bytes;
     if (!ReadRegularFile(path, kMaxPictureBytes, bytes)) {
-        if (problem)
-            *problem = PictureProblemText(render::PictureDecoder::Status::Unreadable);
-        return false;
+        // Over the size a design file can store the picture in: said as such.
+        if (QFileInfo(path).size() > kMaxPictureBytes)
+            return refuse(Status::TooLarge,
+                          QStringLiteral("The picture file is larger than the %1 MB a design can hold.")
+                              .arg(kMaxPictureBytes >> 20),
+                          {});
+        return refuse(Status::Unreadable, PictureProblemText(Status::Unreadable), {});
     }
-    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    Status decodeStatus = Status::Ok;
     QString why;
-    const QImage decoded = DecodePictureWithinBudget(*this, bytes, status, why);
-    if (decoded.isNull()) {
-        if (problem)
-            *problem = why;
-        return false;
-    }
+    QSize declared;
+    const QImage decoded = DecodePictureWithinBudget(*this, bytes, decodeStatus, why, &declared);
+    if (decoded.isNull())
+        return refuse(decodeStatus == Status::Ok ? Status::DecodeFailed : decodeStatus, why, declared);
     picture.LoadDecodedPicture(decoded);
     pictureBytes = std::move(bytes);
     hasPictureBytes = true;
-    pictureStatus = status;
+    pictureStatus = decodeStatus;
     pictureProblem.clear();
+    if (status)
+        *status = decodeStatus;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     const QString &GetPathName() const { return pathName_; }
     // Records the path and sets the title to the file's name.
     void SetPathName(const QString &path);
+    // No file any more: the path is cleared and the title is "Untitled".
+    void ForgetPathName();
     const QString &GetTitle() const { return title_; }
     void SetTitle(const QString &title) { title_ = title; }
     // The name the save-changes question shows: the file's name, else the
@@ -97,9 +99,11 @@ public:
     // Reads the picture file once and puts it in place of the design's
     // picture, its bytes kept for saving, when it decodes within the memory
     // budget (DecodePictureWithinBudget); the caller then places it. Otherwise
-    // the design keeps its picture and bytes, and `problem` (when given) says
-    // why.
-    bool ImportPicture(const QString &path, QString *problem = nullptr);
+    // the design keeps its picture and bytes, and `problem`, `status` and
+    // `declaredSize` (when given) say why: a file over kMaxPictureBytes is
+    // TooLarge with no size, one that cannot be read Unreadable.
+    bool ImportPicture(const QString &path, QString *problem = nullptr,
+                       render::PictureDecoder::Status *status = nullptr, QSize *declaredSize = nullptr);
 
     // The decision of the last save-changes question: 1 continue, 0 stop.
     bool continueAfterPrompt = true;

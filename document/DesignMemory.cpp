@@ -27,11 +27,14 @@ int64_t PreparedDesignBytes(const SkinDesign &design)
 }
 
 QImage DecodePictureWithinBudget(const SkinDesign &design, const QByteArray &bytes,
-                                 render::PictureDecoder::Status &status, QString &problem)
+                                 render::PictureDecoder::Status &status, QString &problem,
+                                 QSize *declaredSize)
 {
     using Status = render::PictureDecoder::Status;
     status = Status::Ok;
     const QSize declared = render::PictureDecoder::DeclaredSize(bytes, &status);
+    if (declaredSize)
+        *declaredSize = declared;
     int64_t needed = 0;
     if (status == Status::Ok) {
         needed = bytes.size() + TextBytes(design.textRaster) +

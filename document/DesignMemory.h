@@ -27,9 +27,11 @@ bool DecodeDesignPicture(SkinDesign &design);
 // Decodes `bytes` as a picture to replace the design's, when it, its bytes
 // and the design's text stay within render::kDesignMemoryBudget; the design
 // itself is not changed. A null image on failure, with `status` and
-// `problem` saying why.
+// `problem` saying why, and `declaredSize` (when given) the size the header
+// declares, when it declared one.
 QImage DecodePictureWithinBudget(const SkinDesign &design, const QByteArray &bytes,
-                                 render::PictureDecoder::Status &status, QString &problem);
+                                 render::PictureDecoder::Status &status, QString &problem,
+                                 QSize *declaredSize = nullptr);
 
 // One sentence for the user on why a picture cannot be shown; empty for Ok.
 // `declared` is the size the picture's header gives, when it was read, and

@@ -30,7 +30,7 @@ QString SkinRasterRefusal(const SkinDesign &design, const catalogue::Catalogue &
 
 // The full-size skin raster that printing and the export send to the page:
 // SkinRasterSize() pixels at one world unit per pixel, centred on the world
-// point `centre` (world (0, 0) after the view's initial scroll set-up), filled
+// point `centre` (world (0, 0) for every print and export), filled
 // with the background colour, the picture inside the outline only, the
 // outline drawn, the text tag when `textShown`.
 // Prepares both rasters first (PrepareForDrawing), which the view's paint has

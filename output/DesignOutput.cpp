@@ -82,7 +82,7 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
         ReportProblem(errors, designPath, notice);
 
     OutputState state;
-    QImage raster = PrepareForOutput(doc, catalogue, kInitialCentre, state);
+    QImage raster = PrepareForOutput(doc, catalogue, kSkinCentre, state);
     if (raster.isNull())
         ReportProblem(errors, designPath, QString::fromLatin1(kNoPaper));
     else if (paper)

@@ -15,9 +15,9 @@ struct SkinDesign;
 
 namespace vormica::output {
 
-// Where the skin raster is centred when no window chose a centre: the
-// window's centre after the view's initial scroll set-up.
-inline constexpr render::WorldPoint kInitialCentre{0.0f, 0.0f};
+// Where every skin raster is centred, printed, previewed or exported:
+// world (0, 0), wherever the window is scrolled.
+inline constexpr render::WorldPoint kSkinCentre{0.0f, 0.0f};
 
 // The view's state that preparing a design for output reads and, when it
 // applies a pending case and paper, sets as the first drawing would: the text

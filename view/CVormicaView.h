@@ -98,7 +98,8 @@ public:
     // Paints the workspace as the window shows it and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
     // Makes the skin raster for printing when no paint has made it yet
-    // (output::PrepareForOutput): applies a pending case and paper.
+    // (output::PrepareForOutput): applies a pending case and paper and
+    // composes the raster around world (0, 0).
     void PrepareOffscreen();
 
     // --- the window's own commands ---

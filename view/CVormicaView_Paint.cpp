@@ -116,8 +116,7 @@ void CVormicaView::PrepareOffscreen()
         firstDrawPending_ = false;
     }
     output::OutputState state{session_.TextShown(), false};
-    workspace_.SetSkinRaster(
-        output::PrepareForOutput(*document_, *catalogue_, workspace_.Mapping().visible.Centre(), state));
+    workspace_.SetSkinRaster(output::PrepareForOutput(*document_, *catalogue_, output::kSkinCentre, state));
     session_.SetTextShown(state.textShown);
     if (state.caseApplied) {
         session_.SetCaseApplied();

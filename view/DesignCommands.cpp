@@ -41,22 +41,23 @@ void DesignCommands::ReportImport(ImportOutcome outcome, const QString &path, co
     if (outcome != ImportOutcome::NotAPicture)
         return;
     const QString name = QFileInfo(path).fileName();
-    switch (refusal.status) {
-    case render::PictureDecoder::Status::TooLarge: {
+    using Status = render::PictureDecoder::Status;
+    const bool declaredTooLarge = refusal.status == Status::TooLarge && !refusal.declaredSize.isEmpty();
+    if (declaredTooLarge) {
         const qint64 pixels = qint64(refusal.declaredSize.width()) * refusal.declaredSize.height();
         ShowMessage(base::LoadLocalizedString(base::str::kPictureTooLarge)
                         .arg(name)
                         .arg(QLocale().toString(double(pixels) / kPixelsPerMegapixel, 'f', 0))
                         .arg(render::PictureDecoder::kMaxPixels / kPixelsPerMegapixel),
                     true);
-        break;
-    }
-    case render::PictureDecoder::Status::Truncated:
+    } else if (refusal.status == Status::Truncated) {
         ShowMessage(base::LoadLocalizedString(base::str::kPictureDamaged).arg(name), true);
-        break;
-    default:
+    } else if (refusal.status == Status::TooLarge || refusal.status == Status::OverBudget ||
+               refusal.status == Status::Unreadable) {
+        // A picture the file cannot give or the design cannot hold: the document says why.
+        ShowMessage(base::LoadLocalizedString(base::str::kPictureNotImported).arg(name, refusal.problem), true);
+    } else {
         ShowMessage(base::LoadLocalizedString(base::str::kNotAPicture).arg(name), true);
-        break;
     }
 }
 
@@ -80,6 +81,8 @@ EditResult DesignCommands::NewDesign()
         if (result) {
             ImportRefusal refusal;
             ReportImport(session_.StartDesign(*result, &refusal), result->picturePath, refusal);
+        } else {
+            session_.StartWithoutWizard();
         }
     }
     return {.recompose = true};

@@ -12,7 +12,6 @@
 #include "render/ViewMapping.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace vormica::view {
 
@@ -464,23 +463,16 @@ ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *
 {
     if (!document_ || !QFileInfo(path).isFile())
         return ImportOutcome::Missing;
-    // Decoded aside first: a file that is no picture leaves the current one.
-    render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
-    const QImage decoded = render::PictureDecoder::DecodeFile(path, &status);
-    if (decoded.isNull()) {
-        if (refusal) {
-            refusal->status = status == render::PictureDecoder::Status::Ok
-                                  ? render::PictureDecoder::Status::DecodeFailed
-                                  : status;
-            refusal->declaredSize = QImageReader(path).size();
-        }
+    // The file is read once, decoded within the design's memory budget and
+    // kept byte for byte; one that does not decode leaves the current picture.
+    ImportRefusal why;
+    if (!document_->ImportPicture(path, &why.problem, &why.status, &why.declaredSize)) {
+        if (refusal)
+            *refusal = why;
         return ImportOutcome::NotAPicture;
     }
-    render::PlacedRaster &picture = document_->picture;
-    picture.LoadDecodedPicture(decoded);
     Select(SelectionKind::Picture);
     PlaceAtDefault();
-    document_->ImportPictureBytes(path);
     history_.Disable();
     return ImportOutcome::Imported;
 }
@@ -536,6 +528,18 @@ ImportOutcome EditingSession::StartDesign(const dialogs::WizardResult &result, I
     UpdatePivots();
     Select(SelectionKind::None);
     return outcome;
+}
+
+void EditingSession::StartWithoutWizard()
+{
+    if (!document_ || !catalogue_)
+        return;
+    constexpr int32_t kFirstCase = 0;
+    const int32_t paper =
+        catalogue::DefaultPaperIndex(*catalogue_, kFirstCase, base::PaperKindForLocale(base::PaperLocale()));
+    ApplyCaseAndPaper(kFirstCase, paper);
+    textShown_ = false;
+    Select(SelectionKind::None);
 }
 
 bool EditingSession::ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex)

@@ -74,11 +74,13 @@ struct EditResult {
 // How an imported picture fared.
 enum class ImportOutcome { Imported, Missing, NotAPicture };
 
-// Why a file that exists is not imported: the decoder's answer, and for a
-// picture over the size limit, the size its header declares.
+// Why a file that exists is not imported: the decoder's answer, for a
+// picture over the size limit the size its header declares, and the
+// document's sentence on it.
 struct ImportRefusal {
     render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
     QSize declaredSize;
+    QString problem;
 };
 
 // The editing of one design, apart from any window: the selection, the drag
@@ -166,6 +168,9 @@ public:
     // model and paper, picture, text tag, white background, nothing selected.
     // The outcome of the picture it names (Imported also for no picture).
     ImportOutcome StartDesign(const dialogs::WizardResult &result, ImportRefusal *refusal = nullptr);
+    // The wizard cancelled: the emptied design on the first case model and
+    // the locale's paper, its outline shown, as its file would reopen.
+    void StartWithoutWizard();
     // Applies the case model and paper to the outline; false and no change
     // when the catalogue has no such entry.
     bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);

@@ -4,6 +4,7 @@
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/DesignOutput.h"
 #include "render/RasterOps.h"
 
 #include <cmath>
@@ -86,9 +87,9 @@ void Workspace::RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::C
     if (!doc || !catalogue ||
         !document::ClampToCatalogue(*catalogue, doc->caseIndex, doc->paperIndex).HasPaper())
         return;
-    // Paper width × paper length world units around the window's centre, at
-    // one unit per pixel, inside the outline only.
-    skinRaster_ = document::ComposeSkinRaster(*doc, *catalogue, mapping_.visible.Centre(), textShown);
+    // Paper width × paper length world units around world (0, 0), at one
+    // unit per pixel, inside the outline only: scrolling never moves the print.
+    skinRaster_ = document::ComposeSkinRaster(*doc, *catalogue, output::kSkinCentre, textShown);
 }
 
 void Workspace::SetSkinRaster(QImage raster)

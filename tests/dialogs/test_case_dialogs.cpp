@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,8 @@ private slots:
     void wizardUncheckedTagKeepsValues();
     void wizardBrowse_data();
     void wizardBrowse();
+    void wizardMissingPictureSaidOnItsPage_data();
+    void wizardMissingPictureSaidOnItsPage();
     void wizardCancelGivesNoResult();
     void wizardHelpKeyOnPicturePage();
     void wizardNamesInInterfaceLanguage();
@@ -239,13 +242,19 @@ void TestCaseDialogs::wizardPageButtons()
 
 void TestCaseDialogs::wizardValuesSurviveBackAndForth()
 {
+    QTemporaryDir dir;
+    const QString beach = dir.filePath(QStringLiteral("beach.jpg"));
+    {
+        QFile file(beach);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     CWizardPropSheet sheet;
     sheet.SetUp(FixtureChoices(1033), 0, 0);
     sheet.show();
     sheet.CasePage()->CaseList()->setCurrentIndex(2);
     sheet.CasePage()->PaperList()->setCurrentIndex(1);
     sheet.next();
-    sheet.PicturePage()->PathEdit()->setText(QStringLiteral("/pictures/beach.jpg"));
+    sheet.PicturePage()->PathEdit()->setText(beach);
     sheet.next();
     CTextTagControls *tag = sheet.TextPage()->Controls();
     tag->Frame()->setChecked(true);
@@ -256,7 +265,7 @@ void TestCaseDialogs::wizardValuesSurviveBackAndForth()
     QCOMPARE(sheet.CasePage()->CaseList()->currentIndex(), 2);
     QCOMPARE(sheet.CasePage()->PaperList()->currentIndex(), 1);
     sheet.next();
-    QCOMPARE(sheet.PicturePage()->PathEdit()->text(), QStringLiteral("/pictures/beach.jpg"));
+    QCOMPARE(sheet.PicturePage()->PathEdit()->text(), beach);
     sheet.next();
     QVERIFY(tag->Frame()->isChecked());
     QCOMPARE(tag->TextEdit()->text(), QStringLiteral("Summer"));
@@ -267,11 +276,50 @@ void TestCaseDialogs::wizardValuesSurviveBackAndForth()
     const WizardResult result = sheet.Result();
     QCOMPARE(result.caseIndex, 2);
     QCOMPARE(result.paperIndex, 1);
-    QCOMPARE(result.picturePath, QStringLiteral("/pictures/beach.jpg"));
+    QCOMPARE(result.picturePath, beach);
     QVERIFY(result.textTagShown);
     QCOMPARE(result.text, QStringLiteral("Summer"));
     QCOMPARE(result.font, render::LogFont{});
     QCOMPARE(result.textColour, 0u);
+}
+
+void TestCaseDialogs::wizardMissingPictureSaidOnItsPage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("saidAndKept");
+    QTest::newRow("missing file") << "gone.png" << true;
+    QTest::newRow("a folder") << "." << false; // two characters: no picture
+    QTest::newRow("the folder by its path") << "FOLDER" << true;
+    QTest::newRow("existing file") << "picture.png" << false;
+    QTest::newRow("no picture") << "" << false;
+}
+
+void TestCaseDialogs::wizardMissingPictureSaidOnItsPage()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, saidAndKept);
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("picture.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString typed = path == QLatin1String("FOLDER") ? dir.path()
+                          : path.size() > 2               ? dir.filePath(path)
+                                                          : path;
+    CWizardPropSheet sheet;
+    QStringList notices;
+    sheet.PicturePage()->SetNotice([&notices](QWidget *, const QString &message) { notices << message; });
+    sheet.SetUp(FixtureChoices(1033), 0, 0);
+    sheet.show();
+    sheet.next();
+    sheet.PicturePage()->PathEdit()->setText(typed);
+    sheet.next();
+    // Said while the wizard is open, which stays on the picture page.
+    QCOMPARE(notices, saidAndKept ? QStringList{QStringLiteral("The image file you entered does not exist.")}
+                                  : QStringList());
+    QCOMPARE(sheet.currentId(), saidAndKept ? int(CWizardPropSheet::kPicturePage)
+                                            : int(CWizardPropSheet::kTextPage));
+    QVERIFY(sheet.isVisible());
 }
 
 void TestCaseDialogs::wizardTextIsCut()
@@ -371,8 +419,12 @@ void TestCaseDialogs::wizardBrowse()
     page->BrowseButton()->click();
     const QString expected = takesAnswer ? existing : QStringLiteral("typed/by/hand.jpg");
     QCOMPARE(page->PathEdit()->text(), expected);
+    // Only a file that exists lets the wizard on.
+    int notices = 0;
+    page->SetNotice([&notices](QWidget *, const QString &) { ++notices; });
     sheet.next();
-    sheet.button(QWizard::FinishButton)->click();
+    QCOMPARE(notices, takesAnswer ? 0 : 1);
+    QCOMPARE(sheet.currentId(), int(takesAnswer ? CWizardPropSheet::kTextPage : CWizardPropSheet::kPicturePage));
     QCOMPARE(sheet.Result().picturePath, expected);
 }
 

@@ -542,6 +542,11 @@ private slots:
                                           "truncated.bmp is damaged or incomplete and cannot be read.");
         QTest::newRow("too large") << QStringLiteral("huge")
                                    << QStringLiteral("huge.png is too large: 120 megapixels, at most 100.");
+        // A picture that decodes, in a file longer than a design can store.
+        QTest::newRow("file over 512 MB")
+            << QStringLiteral("vast")
+            << QStringLiteral(
+                   "vast.png cannot be imported. The picture file is larger than the 512 MB a design can hold.");
     }
 
     // The signature and header of a PNG of w × h pixels, then an empty IDAT
@@ -593,6 +598,10 @@ private slots:
         } else if (kind == QLatin1String("garbage")) {
             path = f.dir.filePath(QStringLiteral("garbage.png"));
             bytes = "this is not a picture at all";
+        } else if (kind == QLatin1String("vast")) {
+            path = f.Picture(64, 32, Qt::green, QStringLiteral("vast.png"));
+            QFile file(path);
+            QVERIFY(file.resize(document::CVormicaDoc::kMaxPictureBytes + 1)); // sparse: no disk used
         } else if (kind == QLatin1String("huge")) {
             path = f.dir.filePath(QStringLiteral("huge.png"));
             bytes = PngHeader(12000, 10000);
@@ -633,7 +642,11 @@ private slots:
         QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
         QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
-        QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
+        // Kept byte for byte, as read for decoding.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(f.doc.hasPictureBytes);
+        QCOMPARE(f.doc.pictureBytes, file.readAll());
     }
 
     void newStartsFromAnEmptyDesign_data()

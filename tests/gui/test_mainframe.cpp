@@ -13,10 +13,13 @@
 #include "dialogs/PrinterSeam.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
+#include "render/Placement.h"
 #include "view/CVormicaView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +27,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -77,10 +82,12 @@ struct AppFixture {
     NoPrinters printers;
     app::CVormicaApp app;
 
-    AppFixture()
+    // With `realPrinters` the program's own print dialogs and preview.
+    explicit AppFixture(bool realPrinters = false)
     {
         app.SetDialogSeam(&dialogs);
-        app.SetPrinterSeam(&printers);
+        if (!realPrinters)
+            app.SetPrinterSeam(&printers);
     }
     bool Start(const QString &designFile = {}, bool show = false)
     {
@@ -104,7 +111,8 @@ QStringList MenuEntries(QMenu *menu)
 {
     QStringList entries;
     for (QAction *action : menu->actions())
-        entries << (action->isSeparator() ? QStringLiteral("-")
+        if (action->isVisible())
+            entries << (action->isSeparator() ? QStringLiteral("-")
                                           : action->text() + QLatin1Char('=') + action->data().toString());
     return entries;
 }
@@ -114,7 +122,7 @@ QStringList EnglishMenus()
     return {
         "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page "
         "S&etup=32782|"
-        "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
+        "&Print=57607|Print Pre&view=57609|-|Recent File=33300|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
@@ -152,6 +160,11 @@ private slots:
     void fileDialogsStartInConfiguredFolder_data();
     void fileDialogsStartInConfiguredFolder();
     void recentFilesKept();
+    void recentFilesInFileMenu();
+    void undecodablePictureKeptAndSaid_data();
+    void undecodablePictureKeptAndSaid();
+    void previewPagesKept_data();
+    void previewPagesKept();
     void showHelpFile_data();
     void showHelpFile();
     void helpWindowShowsTheGuide();
@@ -164,6 +177,7 @@ private slots:
 void TestMainFrame::menuBarEnglish()
 {
     SettingsFile settings({"LangCode=1033"});
+    base::UserSettings().SetRecentFiles({});
     AppFixture f;
     QVERIFY(f.Start());
     const QList<QAction *> menus = f.Frame()->menuBar()->actions();
@@ -174,16 +188,17 @@ void TestMainFrame::menuBarEnglish()
                               MenuEntries(menus[i]->menu()).join(QLatin1Char('|'));
         QCOMPARE(shown, expected[i]);
     }
-    // No Print Setup entry and no recent files.
+    // No Print Setup entry; the empty recent-file list shows one greyed entry.
     for (QAction *menu : menus)
         for (QAction *item : menu->menu()->actions())
-            QVERIFY(!item->text().contains(QStringLiteral("Set&up")) &&
-                    !item->text().startsWith(QLatin1Char('1')));
+            QVERIFY(!item->text().contains(QStringLiteral("Set&up")));
+    QVERIFY(!f.Frame()->Action(cmd::kRecentFile1)->isEnabled());
 }
 
 void TestMainFrame::menuBarGerman()
 {
     SettingsFile settings({"LangCode=1031"});
+    base::UserSettings().SetRecentFiles({});
     AppFixture f;
     QVERIFY(f.Start());
     QCOMPARE(base::GetSelectedLcid(), 0x0407u);
@@ -533,6 +548,184 @@ void TestMainFrame::recentFilesKept()
         f.app.ExitInstance();
     }
     QCOMPARE(base::UserSettings().RecentFiles().value(0), design);
+}
+
+void TestMainFrame::recentFilesInFileMenu()
+{
+    SettingsFile settings({"LangCode=1033"});
+    base::UserSettings().SetRecentFiles({});
+    QTemporaryDir dir;
+    QStringList designs;
+    for (const char *name : {"a.vormica", "b.vormica", "c & d.vormica", "e.vormica", "f.vormica"})
+        designs << WriteDesign(dir.path(), name);
+    auto fileMenu = [](const AppFixture &f) {
+        QMenu *menu = f.Frame()->menuBar()->actions().first()->menu();
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (QAction *action : menu->actions())
+            if (action->isVisible() && action->data().toInt() >= cmd::kRecentFile1 &&
+                action->data().toInt() <= cmd::kRecentFile4)
+                shown << action->text() + (action->isEnabled() ? "" : " (greyed)");
+        return shown;
+    };
+    {
+        AppFixture f;
+        QVERIFY(f.Start());
+        QCOMPARE(fileMenu(f), QStringList{"Recent File (greyed)"});
+        for (const QString &design : designs) {
+            f.dialogs.openAnswers.push_back(design);
+            f.Frame()->OnCommand(cmd::kOpen);
+        }
+        // The four most recent, most recent first.
+        QCOMPARE(fileMenu(f), (QStringList{"&1 f.vormica", "&2 e.vormica", "&3 c && d.vormica", "&4 b.vormica"}));
+        QCOMPARE(f.Frame()->Action(cmd::kRecentFile3)->statusTip(), designs[2]);
+
+        // Choosing an entry opens it and puts it first.
+        f.Frame()->Action(cmd::kRecentFile3)->trigger();
+        QCOMPARE(f.app.Document().GetPathName(), designs[2]);
+        QCOMPARE(fileMenu(f).first(), QStringLiteral("&1 c && d.vormica"));
+
+        // A file gone since says so and leaves the list.
+        QVERIFY(QFile::remove(designs[4]));
+        f.Frame()->Action(cmd::kRecentFile2)->trigger();
+        QCOMPARE(f.dialogs.messages.back().text, QStringLiteral("Failed to open document."));
+        QCOMPARE(f.app.Document().GetPathName(), designs[2]);
+        QCOMPARE(fileMenu(f), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
+        f.app.ExitInstance();
+    }
+    // The next start shows the same list.
+    AppFixture next;
+    QVERIFY(next.Start());
+    QCOMPARE(fileMenu(next), (QStringList{"&1 c && d.vormica", "&2 e.vormica", "&3 b.vormica"}));
+}
+
+void TestMainFrame::undecodablePictureKeptAndSaid_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("reason");
+    QByteArray png;
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    // A PNG header that declares 30000 × 30000 pixels and holds none.
+    QByteArray bomb("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    const qsizetype ihdr = bomb.size() - 4;
+    bomb.append(QByteArray(13 + 4, '\0'));
+    qToBigEndian<quint32>(30000, bomb.data() + 16);
+    qToBigEndian<quint32>(30000, bomb.data() + 20);
+    bomb[24] = 8; // bit depth
+    bomb[25] = 2; // truecolour
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = ihdr; i < ihdr + 17; ++i) {
+        crc ^= static_cast<quint8>(bomb[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, bomb.data() + 29);
+    bomb.append(QByteArray("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12)); // an empty IDAT where the pixels would begin
+    QTest::newRow("not a picture") << QByteArray("this is a letter, not a photo") << "not a BMP, JPEG";
+    QTest::newRow("cut short") << png.left(png.size() / 2) << "";
+    QTest::newRow("too many pixels") << bomb << "too large";
+}
+
+void TestMainFrame::undecodablePictureKeptAndSaid()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, reason);
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo lost?.vormica");
+    QByteArray original;
+    {
+        document::CVormicaDoc doc;
+        doc.pictureBytes = picture;
+        doc.hasPictureBytes = true;
+        doc.picture.AssignPlacement(render::Placement{.angle = 30.0f, .scaleX = 0.5f, .scaleY = 0.5f,
+                                                      .x = 12.5f, .y = -3.0f});
+        original = doc.SaveToBytes();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+    }
+    AppFixture f;
+    QVERIFY(f.Start());
+    f.dialogs.openAnswers.push_back(path);
+    f.Frame()->OnCommand(cmd::kOpen);
+    QCOMPARE(f.app.Document().GetPathName(), path);
+    QTRY_COMPARE(int(f.dialogs.messages.size()), 1);
+    QApplication::processEvents();
+    QCOMPARE(int(f.dialogs.messages.size()), 1); // said once
+    const QString message = f.dialogs.messages.front().text;
+    QVERIFY2(message.startsWith(QStringLiteral("The picture in photo lost?.vormica cannot be shown. ")) &&
+                 message.contains(reason) && message.contains(f.app.Document().pictureProblem) &&
+                 message.endsWith(QStringLiteral("The design keeps it and saves it unchanged.")),
+             qPrintable(message));
+    QVERIFY(!f.app.Document().pictureProblem.isEmpty());
+
+    // Saved again, the photo's bytes and its place are all still there.
+    const QString saved = dir.filePath("saved.vormica");
+    f.dialogs.saveAnswers.push_back(saved);
+    f.Frame()->OnCommand(cmd::kSaveAs);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), original);
+}
+
+void TestMainFrame::previewPagesKept_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("opensFacing");
+    QTest::addColumn<bool>("switchView");
+    QTest::addColumn<QVariant>("storedAfter");
+    QTest::newRow("absent, left as shown") << QVariant() << false << false << QVariant();
+    QTest::newRow("absent, two chosen") << QVariant() << false << true << QVariant(2);
+    QTest::newRow("two, one chosen") << QVariant(2) << true << true << QVariant(1);
+    QTest::newRow("one, left as shown") << QVariant(1) << false << false << QVariant(1);
+    QTest::newRow("two, left as shown") << QVariant(2) << true << false << QVariant(2);
+}
+
+void TestMainFrame::previewPagesKept()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, opensFacing);
+    QFETCH(bool, switchView);
+    QFETCH(QVariant, storedAfter);
+    const QString key = QStringLiteral("Settings/PreviewPages");
+    {
+        QSettings settings(QLatin1String(base::UserSettings::kOrganization),
+                           base::UserSettings().ApplicationName());
+        if (stored.isValid())
+            settings.setValue(key, stored);
+        else
+            settings.remove(key);
+    }
+    AppFixture f(true);
+    QVERIFY(f.Start());
+    std::optional<QPrintPreviewWidget::ViewMode> opened;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *preview = dialog ? dialog->findChild<QPrintPreviewWidget *>() : nullptr;
+        if (preview) {
+            opened = preview->viewMode();
+            if (switchView)
+                preview->setViewMode(*opened == QPrintPreviewWidget::SinglePageView
+                                         ? QPrintPreviewWidget::FacingPagesView
+                                         : QPrintPreviewWidget::SinglePageView);
+        }
+        if (dialog)
+            dialog->close();
+    });
+    f.Frame()->OnCommand(cmd::kPrintPreview);
+    QVERIFY(opened);
+    QCOMPARE(*opened == QPrintPreviewWidget::FacingPagesView, opensFacing);
+    f.app.ExitInstance();
+    const QSettings settings(QLatin1String(base::UserSettings::kOrganization),
+                             base::UserSettings().ApplicationName());
+    QCOMPARE(settings.contains(key), storedAfter.isValid());
+    QCOMPARE(settings.value(key).toInt(), storedAfter.toInt());
 }
 
 void TestMainFrame::showHelpFile_data()

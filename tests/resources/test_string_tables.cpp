@@ -37,9 +37,10 @@ const QList<QPair<const char *, QList<int>>> kMenus = {
     {"help", {32827, 32828}},
 };
 
-// The texts of the user's own case models: translated like the program's own range.
+// The program's later texts (the user's own case models and after): translated
+// like the program's own range.
 constexpr int kFirstOwnModelsId = 33000;
-constexpr int kLastOwnModelsId = 33099;
+constexpr int kLastOwnModelsId = 33399;
 
 // The framework's strings start here; lower ids are the program's own.
 constexpr int kFirstFrameworkId = 57344;

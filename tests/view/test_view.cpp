@@ -2,6 +2,8 @@
 #include "base/CommandIds.h"
 #include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
+#include "document/CaseAndPaper.h"
+#include "document/SkinRaster.h"
 #include "output/SkinPage.h"
 #include "render/ColorRef.h"
 #include "render/SkinCompositor.h"
@@ -140,10 +142,12 @@ private slots:
     void skinRasterIsPaperSizedAndCentred();
     void firstPaintRules_data();
     void firstPaintRules();
+    void cancelledWizardLeavesTheFirstModel();
     void missingCatalogue();
     void commandStates_data();
     void commandStates();
     void scrollBarsUsePositionBeforeTheStep();
+    void printedSkinIgnoresScrolling();
     void printPageGeometry_data();
     void printPageGeometry();
     void printCommand_data();
@@ -338,6 +342,39 @@ void TestView::firstPaintRules()
     }
 }
 
+void TestView::cancelledWizardLeavesTheFirstModel()
+{
+    Fixture f(kCatalogue, false);
+    QVERIFY(f.ShowAndPaint());
+    QTRY_COMPARE(int(f.dialogs.wizardStarts.size()), 1); // and cancelled
+    QVERIFY(f.view->Session().CaseApplied());
+    QCOMPARE(f.doc.caseIndex, 0);
+    QCOMPARE(f.doc.paperIndex, f.view->Session().ChosenPaper());
+    QCOMPARE(f.doc.outline.PointCount(), 4);
+    QVERIFY(!f.doc.IsModified());
+
+    // A picture imported now shows in colour inside the outline, not all grey.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("red.png");
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SolidPng(100, 50, Qt::red)) > 0);
+    file.close();
+    QVERIFY(f.view->Commands().ImportPicture(picture));
+    f.view->Session().Select(SelectionKind::None);
+    f.view->Redraw();
+    QVERIFY(CountPixels(f.Grab(), qRgb(255, 0, 0)) > 100);
+
+    // Saved and opened again, the design shows the same outline.
+    Fixture g(kCatalogue);
+    QCOMPARE(g.doc.LoadFromBytes(f.doc.SaveToBytes()), document::ArchiveError::None);
+    QVERIFY(g.ShowAndPaint());
+    QTRY_VERIFY(g.view->Session().CaseApplied());
+    QCOMPARE(g.doc.caseIndex, f.doc.caseIndex);
+    QCOMPARE(g.doc.paperIndex, f.doc.paperIndex);
+    QCOMPARE(g.doc.outline.PointCount(), f.doc.outline.PointCount());
+    QCOMPARE(g.doc.outline.WorldBounds().Width(), f.doc.outline.WorldBounds().Width());
+}
+
 void TestView::missingCatalogue()
 {
     Fixture f(QStringLiteral(VORMICA_TEST_DATA_DIR "/view/no-such-catalogue.xml"), false);
@@ -437,6 +474,41 @@ void TestView::scrollBarsUsePositionBeforeTheStep()
     v->triggerAction(QAbstractSlider::SliderPageStepAdd);
     const float expectedY = extent.bottom + extent.Height() * (1.0f - 0.6f);
     QVERIFY(qAbs(f.view->Mapping().visible.Centre().y - expectedY) < 1e-3f);
+}
+
+void TestView::printedSkinIgnoresScrolling()
+{
+    // The skin as the export makes it: centred on world (0, 0).
+    auto design = [](Fixture &f) {
+        f.doc.caseIndex = 0;
+        f.doc.paperIndex = 0;
+        f.doc.caseApplyPending = 1;
+        f.AddSelectedPicture(Qt::green);
+        f.doc.picture.SetScaleAndPosition(-150.0f, 40.0f, 1.0f, 1.0f);
+        f.doc.picture.UpdatePivot();
+    };
+    Fixture reference;
+    design(reference);
+    document::ApplyPendingCaseAndPaper(reference.doc, reference.view->Catalogue());
+    const QImage exported = document::ComposeSkinRaster(reference.doc, *reference.view->Catalogue(),
+                                                        render::WorldPoint{0.0f, 0.0f}, false);
+    QVERIFY(!exported.isNull());
+    QVERIFY(CountPixels(exported, qRgb(0, 255, 0)) > 1000);
+
+    Fixture f;
+    design(f);
+    f.view->resize(600, 400);
+    QVERIFY(f.ShowAndPaint());
+    // Scrolled well away from the middle both ways.
+    for (int i = 0; i < 3; ++i) {
+        f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        f.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x) > 10.0f);
+    f.view->viewport()->repaint();
+    QVERIFY(f.view->SkinRasterValid());
+    QCOMPARE(f.view->SkinRaster().convertToFormat(QImage::Format_RGB32),
+             exported.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestView::printPageGeometry_data()
