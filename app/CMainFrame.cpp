@@ -30,7 +30,8 @@ const std::vector<MenuDef> &MenuBarLayout()
     static const std::vector<MenuDef> layout = {
         {base::str::kMenuFile,
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
-          cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
+          cmd::kPrint, cmd::kPrintPreview, cmd::kPrintOutlineTest, cmd::kExportCutLine, cmd::kPrinterCalibration, 0,
+          cmd::kExit}},
         {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
         {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},

@@ -101,6 +101,11 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kPrint, str::kItemPrint, OnView<&CVormicaView::OnFilePrint>, WhenView<HasCaseModel>, "print"},
     {cmd::kPrintPreview, str::kItemPrintPreview, OnView<&CVormicaView::OnFilePrintPreview>,
      WhenView<HasCaseModel>},
+    {cmd::kPrintOutlineTest, str::kItemPrintOutlineTest, OnView<&CVormicaView::OnPrintOutlineTest>,
+     WhenView<HasCaseModel>},
+    {cmd::kExportCutLine, str::kItemExportCutLine, OnView<&CVormicaView::OnExportCutLine>,
+     WhenView<HasCaseModel>},
+    {cmd::kPrinterCalibration, str::kItemPrinterCalibration, OnView<&CVormicaView::OnPrinterCalibration>},
     {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
     // Edit
     {cmd::kUndo, str::kItemUndo, OnView<&CVormicaView::OnUndoOrRedo>, WhenView<CanUndo>},

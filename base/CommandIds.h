@@ -20,6 +20,9 @@ inline constexpr int kExit = 57665;
 inline constexpr int kImportImage = 32771;
 inline constexpr int kImportImageAlt = 32788; // second id, same handler
 inline constexpr int kPageSetup = 32782;
+inline constexpr int kExportCutLine = 33200;      // the outline as an SVG for a cutting plotter
+inline constexpr int kPrintOutlineTest = 33201;   // only the cut line, on plain paper
+inline constexpr int kPrinterCalibration = 33202; // the calibration page and its measurements
 
 // Edit
 inline constexpr int kUndo = 57643;

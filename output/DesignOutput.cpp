@@ -48,30 +48,42 @@ QString MissingPictureReason(const document::SkinDesign &design)
     return QString::fromLatin1(kUndecodedPicture);
 }
 
-QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
-                         OutputPaper *paper)
+LoadedDesign::LoadedDesign() = default;
+LoadedDesign::~LoadedDesign() = default;
+
+SkinSource LoadedDesign::Source() const
 {
-    document::CVormicaDoc doc;
+    if (!doc || !catalogue || raster.isNull())
+        return {};
+    return SkinSource(raster, *doc, *catalogue, kInitialCentre, state.textShown);
+}
+
+bool LoadDesignForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
+                         LoadedDesign &loaded)
+{
+    loaded.doc = std::make_unique<document::CVormicaDoc>();
+    document::CVormicaDoc &doc = *loaded.doc;
     const document::FileResult opened = doc.OnOpenDocument(designPath);
     if (opened != document::FileResult::Ok) {
         ReportProblem(errors, designPath, base::LoadLocalizedString(document::FileResultStringId(opened)));
-        return {};
+        return false;
     }
     const QString pictureMissing = MissingPictureReason(doc);
     if (!pictureMissing.isEmpty() && !options.skipUnreadablePicture) {
         ReportProblem(errors, designPath,
                       pictureMissing + QLatin1Char(' ') + QString::fromLatin1(kSkipPictureHint));
-        return {};
+        return false;
     }
 
-    catalogue::Catalogue catalogue;
+    loaded.catalogue = std::make_unique<catalogue::Catalogue>();
+    catalogue::Catalogue &catalogue = *loaded.catalogue;
     QString ownModelsProblem;
     if (!catalogue::LoadCatalogues(catalogue, catalogue::FindCatalogueFile(),
                                    catalogue::UserCatalogue::DefaultPath(), &ownModelsProblem) ||
         catalogue.CaseCount() == 0) {
         ReportProblem(errors, QString::fromLatin1(catalogue::kCatalogueFileName),
                       QString::fromLatin1(kNoCatalogue));
-        return {};
+        return false;
     }
     // The user's own models: a refused file, or a design whose model is gone, is said once.
     if (!ownModelsProblem.isEmpty() && errors)
@@ -81,13 +93,13 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
         !notice.isEmpty())
         ReportProblem(errors, designPath, notice);
 
-    OutputState state;
-    QImage raster = PrepareForOutput(doc, catalogue, kInitialCentre, state);
-    if (raster.isNull())
+    loaded.raster = PrepareForOutput(doc, catalogue, kInitialCentre, loaded.state);
+    if (loaded.raster.isNull()) {
         ReportProblem(errors, designPath, QString::fromLatin1(kNoPaper));
-    else if (paper)
-        *paper = PaperOf(doc, catalogue);
-    return raster;
+        return false;
+    }
+    loaded.paper = PaperOf(doc, catalogue);
+    return true;
 }
 
 void ReportProblem(QString *errors, const QString &subject, const QString &message)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dialogs/PrinterSeam.h"
+#include "output/SkinPage.h"
+#include "output/SkinSource.h"
 #include "render/SkinCompositor.h"
 #include "render/ViewMapping.h"
 #include "view/EditingSession.h"
@@ -105,10 +108,20 @@ public:
     // (output::PrepareForOutput): applies a pending case and paper and
     // composes the raster around the window's centre.
     void PrepareOffscreen();
+    // The skin as printing composes it from the design (valid with the skin raster).
+    output::SkinSource PrintSource();
 
     // --- printing (CVormicaView_Print.cpp), through output/SkinPage.h ---
     void OnFilePrint();
     void OnFilePrintPreview();
+    // File > Print Outline Test: only the cut line, where the skin's would be.
+    void OnPrintOutlineTest();
+    // File > Export Cut Line...: the outline as an SVG drawing of the sheet.
+    void OnExportCutLine();
+    // File > Printer Calibration...
+    void OnPrinterCalibration();
+    // What the print dialog's options chose last (the registration marks).
+    const dialogs::PrinterSeam::PageChoices &PrintChoices() const { return printChoices_; }
 
     // --- commands (CVormicaView_Commands.cpp and zoom) ---
     void OnFileNew();
@@ -186,6 +199,12 @@ private:
     // Set when the opened design's own model is gone and another stands in;
     // the window says it once.
     void NoteFallback();
+    // Print and Print Outline Test: the print dialog, then the page; without
+    // any printer the page is offered as a PDF file.
+    void PrintPage(bool outlineOnly);
+    // Asks whether to save the page as a PDF and writes it; true when written.
+    bool OfferPdfInstead(const output::PageOptions &options);
+    void ReportNotWritten(const QString &path, const QString &reason);
 
     document::CVormicaDoc *document_ = nullptr;
     // services, skinRaster and skinRasterValid keep the names the printing
@@ -202,6 +221,8 @@ private:
     render::ComposeScratch scratch_;
     QImage workspaceBitmap_; // cached composition at the window's size
     QImage skinRaster;       // paper width × paper length, for printing
+    render::WorldPoint skinCentre_; // the world point the skin raster is centred on
+    dialogs::PrinterSeam::PageChoices printChoices_;
     bool skinRasterValid = false;
     bool recompose_ = true;
     int compositionCount_ = 0;

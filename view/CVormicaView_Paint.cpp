@@ -99,8 +99,8 @@ void CVormicaView::RebuildSkinRaster()
         return;
     // The skin raster shows paper width × paper length world units around the
     // window's current centre, at one unit per pixel, inside the outline only.
-    skinRaster =
-        document::ComposeSkinRaster(*document_, *catalogue_, mapping_.visible.Centre(), session_.TextShown());
+    skinCentre_ = mapping_.visible.Centre();
+    skinRaster = document::ComposeSkinRaster(*document_, *catalogue_, skinCentre_, session_.TextShown());
     skinRasterValid = !skinRaster.isNull();
 }
 
@@ -162,7 +162,8 @@ void CVormicaView::PrepareOffscreen()
         firstDrawPending_ = false;
     }
     output::OutputState state{session_.TextShown(), false};
-    skinRaster = output::PrepareForOutput(*document_, *catalogue_, mapping_.visible.Centre(), state);
+    skinCentre_ = mapping_.visible.Centre();
+    skinRaster = output::PrepareForOutput(*document_, *catalogue_, skinCentre_, state);
     skinRasterValid = !skinRaster.isNull();
     session_.SetTextShown(state.textShown);
     if (state.caseApplied) {

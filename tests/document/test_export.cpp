@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -188,6 +189,8 @@ private:
 void TestExport::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // Whole pages rendered at the PDF's 600 dpi pass Qt's default 128 MB.
+    QImageReader::setAllocationLimit(1024);
     // The export looks for vmdata.dat in the current folder first.
     QVERIFY(QFile::copy(kSkinCatalogue, dir_.filePath(QStringLiteral("vmdata.dat"))));
     previousDir_ = QDir::currentPath();
@@ -299,7 +302,7 @@ void TestExport::failures_data()
         << QStringLiteral("Failed to open document.");
     QTest::newRow("unknown output format")
         << QStringLiteral("a.gif") << good << int(output::ExportStatus::BadOutput)
-        << QStringLiteral(".png or .pdf");
+        << QStringLiteral(".png, .pdf or .svg");
     QTest::newRow("output folder missing")
         << QStringLiteral("no/such/folder/a.png") << good << failed << QStringLiteral("Cannot write ");
 }

@@ -4,9 +4,11 @@
 #include "document/SkinRaster.h"
 #include "output/ExportCommand.h"
 #include "output/SkinPage.h"
+#include "render/Placement.h"
 #include "render/ColorRef.h"
 
 #include <QImage>
+#include <cmath>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -114,6 +116,17 @@ double OutlineExtent(const QImage &grey, bool across)
     return double(last + 1 - lastRun) - double(first + firstRun);
 }
 
+// A picture of smooth gradients with a little structure.
+QImage Gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h,
+                                      128 + int(100 * std::sin(x / 15.0) * std::cos(y / 11.0))));
+    return image;
+}
+
 } // namespace
 
 class TestPrintSize : public QObject {
@@ -123,7 +136,13 @@ private slots:
     void initTestCase();
     void pageOfEachPaper_data();
     void pageOfEachPaper();
+    void flatColourReadsBackExactly_data();
     void flatColourReadsBackExactly();
+    void reducedCompositionIsTheSkinRaster_data();
+    void reducedCompositionIsTheSkinRaster();
+    void checkerboardStaysACheckerboard();
+    void composedSizeStaysWithinBounds_data();
+    void composedSizeStaysWithinBounds();
     void shippedModelsPrintAtRealSize_data();
     void shippedModelsPrintAtRealSize();
 
@@ -192,21 +211,41 @@ void TestPrintSize::pageOfEachPaper()
              qPrintable(QString::number(ink.height())));
 }
 
+void TestPrintSize::flatColourReadsBackExactly_data()
+{
+    QTest::addColumn<bool>("design");
+    QTest::newRow("a raster") << false;
+    QTest::newRow("a design composed for the page") << true;
+}
+
 // The PDF keeps the skin lossless: a flat colour comes back from the
 // rendered page exactly.
 void TestPrintSize::flatColourReadsBackExactly()
 {
+    QFETCH(bool, design);
     const QRgb colour = qRgb(37, 142, 201);
     QImage raster(1017, 576, QImage::Format_RGB32);
     raster.fill(colour);
-    const QString pdf = dir_.filePath(QStringLiteral("flat.pdf"));
-    const double widthMm = 203.2;
+    document::CVormicaDoc doc;
+    output::SkinSource source(raster);
+    double widthMm = 203.2;
+    QRectF middle(50, 40, 40, 20); // well inside the skin, away from its smoothed border
+    if (design) {
+        doc.backgroundColour = render::QRgbToColorRef(colour);
+        document::ApplyCaseAndPaper(doc, catalogue_, 0, 0);
+        raster = document::ComposeSkinRaster(doc, catalogue_, {0, 0}, false);
+        source = output::SkinSource(raster, doc, catalogue_, {0, 0}, false);
+        widthMm = output::PaperOf(doc, catalogue_).skinWidthMm;
+        // Inside the case outline, about the skin's middle.
+        const double heightMm = widthMm * output::kSkinHeightPerWidth;
+        middle = QRectF(widthMm / 2 - 10, output::kSkinTopMm + heightMm / 2 - 10, 20, 20);
+    }
+    const QString pdf = dir_.filePath(QStringLiteral("flat-%1.pdf").arg(int(design)));
     const QPageLayout layout = output::PaperPageLayout({widthMm, QSizeF(215.9, 279.4)}, QLocale::c());
-    QVERIFY(output::WriteSkinPdf(raster, pdf, layout, output::kPdfDotsPerInch, widthMm));
+    QVERIFY(output::WriteSkinPdf(source, pdf, layout, output::kPdfDotsPerInch, widthMm));
     const double margin = layout.margins(QPageLayout::Millimeter).left();
-    // Well inside the skin, away from its smoothed border.
-    const QRectF middle(margin + 50, margin + 40, 40, 20);
-    const QImage page = RenderPdfCrop(pdf, 100, middle, false);
+    middle.translate(margin, margin);
+    const QImage page = RenderPdfCrop(pdf, design ? output::kPdfDotsPerInch : 100, middle, false);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     for (int y = 0; y < page.height(); ++y) {
@@ -251,7 +290,8 @@ void TestPrintSize::shippedModelsPrintAtRealSize()
     QVERIFY(paper.skinWidthMm > 0 && !paper.pageSizeMm.isEmpty());
     const QPageLayout layout = output::PaperPageLayout(paper, QLocale::c());
     const QString pdf = dir_.filePath(QStringLiteral("model-%1-%2.pdf").arg(caseIndex).arg(paperIndex));
-    QVERIFY(output::WriteSkinPdf(raster, pdf, layout, output::kPdfDotsPerInch, paper.skinWidthMm));
+    const output::SkinSource source(raster, doc, catalogue_, {0, 0}, false);
+    QVERIFY(output::WriteSkinPdf(source, pdf, layout, output::kPdfDotsPerInch, paper.skinWidthMm));
 
     // Only the skin's part of the sheet is rendered.
     const double margin = layout.margins(QPageLayout::Millimeter).left();
@@ -265,14 +305,170 @@ void TestPrintSize::shippedModelsPrintAtRealSize()
     const double height = OutlineExtent(crop, false) * mmPerPixel;
     const double realWidth = ProductAttribute(catalogue_, caseIndex, "widthmm");
     const double realHeight = ProductAttribute(catalogue_, caseIndex, "heightmm");
-    // The page is stretched from the skin raster, whose outline lies on its
-    // own pixels: one of them more.
-    const double rasterPixelMm = paper.skinWidthMm / raster.width();
-    const double tolerance = 0.3 + rasterPixelMm + (dpi < 600 ? mmPerPixel : 0.0);
+    // The page is composed at 600 dpi, its outline on the page's own pixels;
+    // a coarser rendering of it is off by up to one of its pixels more.
+    const double tolerance = 0.3 + (dpi < 600 ? mmPerPixel : 0.0);
     QVERIFY2(std::abs(width - realWidth) <= tolerance,
              qPrintable(QStringLiteral("width %1 mm, case %2 mm").arg(width).arg(realWidth)));
     QVERIFY2(std::abs(height - realHeight) <= tolerance,
              qPrintable(QStringLiteral("height %1 mm, case %2 mm").arg(height).arg(realHeight)));
+}
+
+void TestPrintSize::reducedCompositionIsTheSkinRaster_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("upright") << 0.0f << false;
+    QTest::newRow("45 degrees, with text") << 45.0f << true;
+}
+
+// The page's composition, brought back to the skin raster's size, is the
+// skin raster: exactly at its own size, within resampling at three times it.
+void TestPrintSize::reducedCompositionIsTheSkinRaster()
+{
+    QFETCH(float, angle);
+    QFETCH(bool, text);
+    document::CVormicaDoc doc;
+    doc.backgroundColour = 0x3060A0;
+    document::ApplyCaseAndPaper(doc, catalogue_, 0, 0);
+    QVERIFY(doc.picture.LoadDecodedPicture(Gradient(900, 700)) == 1);
+    doc.picture.AssignPlacement(render::Placement{.angle = angle, .scaleX = 0.9f, .scaleY = 0.9f, .x = 20, .y = -10});
+    doc.picture.rotationDirty = 1;
+    if (text) {
+        doc.textTag.text = QStringLiteral("Fits");
+        doc.textTag.font.lfHeight = 40;
+        doc.textTag.colour = 0x00FFFF;
+        doc.textRaster.RenderTextTag(doc.textTag);
+        doc.textRaster.AssignPlacement(render::Placement{.x = -150, .y = 60});
+        doc.hasTextTag = true;
+    }
+    const QImage raster = document::ComposeSkinRaster(doc, catalogue_, {0, 0}, text);
+    QVERIFY(!raster.isNull());
+    QCOMPARE(document::ComposeSkinAt(doc, catalogue_, {0, 0}, text, raster.size()), raster);
+
+    constexpr int k = 3;
+    const QImage page = document::ComposeSkinAt(doc, catalogue_, {0, 0}, text, raster.size() * k);
+    QCOMPARE(page.size(), raster.size() * k);
+    // Each raster pixel against the mean of the k × k page pixels it covers.
+    int64_t total = 0;
+    int far = 0;
+    // The outline's edge is drawn anew on the page's pixels: within a pixel
+    // of the raster's, so its neighbourhood is left out of the comparison.
+    const auto nearEdge = [&raster](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint p(x + dx, y + dy);
+                if (raster.rect().contains(p) && (raster.pixel(p) & 0xFFFFFF) == 0)
+                    return true;
+            }
+        return false;
+    };
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (nearEdge(x, y))
+                continue;
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx) {
+                    const QRgb p = page.pixel(x * k + dx, y * k + dy);
+                    sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+                }
+            const QRgb r = raster.pixel(x, y);
+            const int d = std::max({std::abs(sum[0] / (k * k) - qRed(r)), std::abs(sum[1] / (k * k) - qGreen(r)),
+                                    std::abs(sum[2] / (k * k) - qBlue(r))});
+            total += d;
+            if (d > 32)
+                ++far;
+        }
+    }
+    const double pixels = double(raster.width()) * raster.height();
+    // Apart from the outline's and the text's edges, which fall on other pixels.
+    QVERIFY2(total / pixels < 2.0, qPrintable(QStringLiteral("mean difference %1").arg(total / pixels)));
+    QVERIFY2(far / pixels < 0.01, qPrintable(QStringLiteral("%1 pixels far off").arg(far)));
+}
+
+// A picture of one-pixel squares placed at one picture pixel a printed pixel
+// comes out of the 600 dpi page as the same squares, on the composed page and
+// on the PDF rendered at 600 dpi.
+void TestPrintSize::checkerboardStaysACheckerboard()
+{
+    document::CVormicaDoc doc;
+    document::ApplyCaseAndPaper(doc, catalogue_, 0, 0);
+    QImage board(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QVERIFY(doc.picture.LoadDecodedPicture(board) == 1);
+    const output::OutputPaper paper = output::PaperOf(doc, catalogue_);
+    const QImage raster = document::ComposeSkinRaster(doc, catalogue_, {0, 0}, false);
+    const QPageLayout layout = output::PaperPageLayout(paper, QLocale::c());
+    render::PageGeometry geometry;
+    geometry.dotsPerInch = 600;
+    geometry.skinWidthMm = paper.skinWidthMm;
+    geometry.paintRect = layout.paintRectPixels(600).translated(-layout.paintRectPixels(600).topLeft());
+    const QSize pixels = output::ComposedSkinSize(output::SkinRectOnPage(geometry), 600);
+    const float scale = float(raster.width()) / float(pixels.width());
+    doc.picture.AssignPlacement(render::Placement{.scaleX = scale, .scaleY = scale});
+    doc.picture.rotationDirty = 1;
+
+    // Every pixel black or white, each unlike its neighbours.
+    const auto isBoard = [](const QImage &image, const QRect &area) {
+        const bool phase = (qGray(image.pixel(area.topLeft())) < 128) != ((area.left() + area.top()) % 2 != 0);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int v = qGray(image.pixel(x, y));
+                if ((v < 128) != (((x + y) % 2 != 0) != phase) || (v > 8 && v < 247))
+                    return false;
+            }
+        return true;
+    };
+    const QImage page = document::ComposeSkinAt(doc, catalogue_, {0, 0}, false, pixels);
+    const QRect middle(pixels.width() / 2 - 100, pixels.height() / 2 - 60, 200, 120);
+    QVERIFY(isBoard(page, middle));
+
+    const QString pdf = dir_.filePath(QStringLiteral("board.pdf"));
+    QVERIFY(output::WriteSkinPdf(output::SkinSource(raster, doc, catalogue_, {0, 0}, false), pdf, layout, 600,
+                                 paper.skinWidthMm));
+    // The page's picture as the PDF holds it: the composed pixels, lossless.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (tool.isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    QProcess p;
+    p.start(tool, {QStringLiteral("-png"), pdf, dir_.filePath(QStringLiteral("board"))});
+    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+    const QImage embedded(dir_.filePath(QStringLiteral("board-000.png")));
+    QCOMPARE(embedded.size(), pixels);
+    QVERIFY(isBoard(embedded, middle));
+}
+
+void TestPrintSize::composedSizeStaysWithinBounds_data()
+{
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("letter at 600") << 203.2 << 600 << QSize(4800, 2718);
+    QTest::newRow("letter at 1200: 600") << 203.2 << 1200 << QSize(4800, 2718);
+    QTest::newRow("photo at 300") << 146.0 << 300 << QSize(1724, 976);
+    QTest::newRow("a metre wide: within 512 MB") << 1000.0 << 600 << QSize();
+}
+
+void TestPrintSize::composedSizeStaysWithinBounds()
+{
+    QFETCH(double, widthMm);
+    QFETCH(int, dpi);
+    QFETCH(QSize, expected);
+    render::PageGeometry page;
+    page.dotsPerInch = dpi;
+    page.skinWidthMm = widthMm;
+    page.paintRect = QRect(0, 0, 100000, 100000);
+    const QSize size = output::ComposedSkinSize(output::SkinRectOnPage(page), dpi);
+    QVERIFY(int64_t(size.width()) * size.height() * 4 <= output::kMaxPageBytes);
+    if (expected.isValid()) {
+        QCOMPARE(size, expected);
+    } else {
+        QVERIFY(int64_t(size.width()) * size.height() * 4 > output::kMaxPageBytes * 0.98);
+        QVERIFY(std::abs(double(size.height()) / size.width() - output::kSkinHeightPerWidth) < 0.001);
+    }
 }
 
 QTEST_MAIN(TestPrintSize)

@@ -67,7 +67,7 @@ private:
 
 class NoPrinters : public dialogs::PrinterSeam {
 public:
-    Choice ChoosePrinter(QPrinter &, QWidget *) override { return Choice::Cancelled; }
+    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
     void ShowPreview(QWidget *, const PagePainter &) override {}
 };
 

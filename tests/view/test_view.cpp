@@ -36,12 +36,14 @@ class FakePrinters : public dialogs::PrinterSeam {
 public:
     Choice choice = Choice::Cancelled;
     QString pdfPath;
+    bool registrationMarks = false;
     int dialogs = 0;
     PagePainter previewPainter;
 
-    Choice ChoosePrinter(QPrinter &printer, QWidget *) override
+    Choice ChoosePrinter(QPrinter &printer, QWidget *, PageChoices &choices) override
     {
         ++dialogs;
+        choices.registrationMarks = registrationMarks;
         if (choice == Choice::Printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfPath);
