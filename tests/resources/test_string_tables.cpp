@@ -30,7 +30,7 @@ const QList<int> kTranslatedExtras = {105,   128,   57345, 57600, 57601, 57603, 
 // Drop-down menus (and the bar) whose mnemonics must not collide.
 const QList<QPair<const char *, QList<int>>> kMenus = {
     {"bar", {32801, 32802, 32803, 32804, 32805}},
-    {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 32815}},
+    {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 33210, 33211, 33212, 32815}},
     {"edit", {32816, 32884, 32818, 32819}},
     {"view", {32820, 32821, 32822, 32823}},
     {"image", {32824, 32825, 32826, 33001}},
@@ -40,6 +40,9 @@ const QList<QPair<const char *, QList<int>>> kMenus = {
 // The texts of the user's own case models: translated like the program's own range.
 constexpr int kFirstOwnModelsId = 33000;
 constexpr int kLastOwnModelsId = 33099;
+// The texts of printing that fits: the cut line, calibration, resolution.
+constexpr int kFirstPrintingId = 33200;
+constexpr int kLastPrintingId = 33299;
 
 // The framework's strings start here; lower ids are the program's own.
 constexpr int kFirstFrameworkId = 57344;
@@ -140,7 +143,8 @@ QSet<int> requiredTranslatedIds()
     QSet<int> ids(kTranslatedExtras.begin(), kTranslatedExtras.end());
     for (auto it = english().strings.cbegin(); it != english().strings.cend(); ++it) {
         if ((it.key() >= 32771 && it.key() <= 32896) ||
-            (it.key() >= kFirstOwnModelsId && it.key() <= kLastOwnModelsId))
+            (it.key() >= kFirstOwnModelsId && it.key() <= kLastOwnModelsId) ||
+            (it.key() >= kFirstPrintingId && it.key() <= kLastPrintingId))
             ids.insert(it.key());
     }
     return ids;
