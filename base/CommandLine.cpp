@@ -113,7 +113,7 @@ QString CommandLineHelp(const QString &programName)
                           "  or:  %1 --print DESIGN\n"
                           "  or:  %1 --print-to PRINTER DESIGN\n"
                           "  or:  %1 --export OUTPUT DESIGN\n"
-                          "  or:  %1 --export OUTPUT.png --dpi N DESIGN\n"
+                          "  or:  %1 --export OUTPUT.png DESIGN --dpi N\n"
                           "  or:  %1 --add-case-model NAME --size WIDTHxHEIGHT [--corner-radius MM]\n"
                           "                 [--outline FILE.svg]\n"
                           "  or:  %1 --list-case-models\n"

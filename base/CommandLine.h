@@ -58,7 +58,7 @@ struct CommandLine {
 //   vormica --print DESIGN
 //   vormica --print-to PRINTER DESIGN
 //   vormica --export OUTPUT DESIGN
-//   vormica --export OUTPUT.png --dpi N DESIGN
+//   vormica --export OUTPUT.png DESIGN --dpi N
 //   (--skip-unreadable-picture and --registration-marks may go with the last three)
 //   vormica --add-case-model NAME --size WIDTHxHEIGHT [--corner-radius MM] [--outline FILE.svg]
 //   vormica --list-case-models
