@@ -3,11 +3,17 @@
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
 #include "output/ExportCommand.h"
+#include "output/CutLine.h"
+#include "output/PrinterCorrection.h"
 #include "output/SkinPage.h"
+#include "base/UserSettings.h"
 #include "render/Placement.h"
 #include "render/ColorRef.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cmath>
 #include <QPdfWriter>
 #include <QProcess>
@@ -127,6 +133,43 @@ QImage Gradient(int w, int h)
     return image;
 }
 
+// The case's line along one axis: from the inner border of the printed edge
+// on one side to that on the other, in pixels of `grey` (as OutlineExtent).
+std::pair<double, double> OutlineSpan(const QImage &grey, bool across)
+{
+    const int lines = across ? grey.height() : grey.width();
+    const int length = across ? grey.width() : grey.height();
+    auto dark = [&](int line, int at) {
+        return (across ? grey.constScanLine(line)[at] : grey.constScanLine(at)[line]) < 128;
+    };
+    auto run = [&](int line, int from, int step) {
+        int n = 0;
+        for (int at = from; at >= 0 && at < length && dark(line, at); at += step)
+            ++n;
+        return n;
+    };
+    int first = length, last = -1, firstRun = 0, lastRun = 0;
+    for (int line = 0; line < lines; ++line) {
+        int a = 0;
+        while (a < length && !dark(line, a))
+            ++a;
+        if (a == length)
+            continue;
+        int b = length - 1;
+        while (!dark(line, b))
+            --b;
+        if (a < first || (a == first && run(line, a, 1) < firstRun)) {
+            first = a;
+            firstRun = run(line, a, 1);
+        }
+        if (b > last || (b == last && run(line, b, -1) < lastRun)) {
+            last = b;
+            lastRun = run(line, b, -1);
+        }
+    }
+    return {double(first + firstRun), double(last + 1 - lastRun)};
+}
+
 } // namespace
 
 class TestPrintSize : public QObject {
@@ -141,6 +184,11 @@ private slots:
     void reducedCompositionIsTheSkinRaster_data();
     void reducedCompositionIsTheSkinRaster();
     void checkerboardStaysACheckerboard();
+    void cutLineMatchesThePrintedOutline_data();
+    void cutLineMatchesThePrintedOutline();
+    void calibrationUndoesThePrintersError_data();
+    void calibrationUndoesThePrintersError();
+    void calibrationIsKeptPerPrinter();
     void composedSizeStaysWithinBounds_data();
     void composedSizeStaysWithinBounds();
     void shippedModelsPrintAtRealSize_data();
@@ -439,6 +487,196 @@ void TestPrintSize::checkerboardStaysACheckerboard()
     const QImage embedded(dir_.filePath(QStringLiteral("board-000.png")));
     QCOMPARE(embedded.size(), pixels);
     QVERIFY(isBoard(embedded, middle));
+}
+
+void TestPrintSize::cutLineMatchesThePrintedOutline_data()
+{
+    QTest::addColumn<int>("caseIndex");
+    QTest::addColumn<int>("paperIndex");
+    for (int c = 0; c < catalogue_.CaseCount(); c += std::max(1, catalogue_.CaseCount() / 3)) {
+        const int p = catalogue_.PaperCount(c) - 1;
+        QTest::addRow("%s on %s", qPrintable(catalogue_.CaseName(c, 0x0409)),
+                      qPrintable(catalogue_.PaperName(c, p, 0x0409)))
+            << c << p;
+    }
+}
+
+// The exported cut line, read back by Qt's SVG renderer, lies on the printed
+// page's outline within 0.2 mm on every side; both carry the registration marks.
+void TestPrintSize::cutLineMatchesThePrintedOutline()
+{
+    QFETCH(int, caseIndex);
+    QFETCH(int, paperIndex);
+    document::CVormicaDoc doc;
+    document::ApplyCaseAndPaper(doc, catalogue_, caseIndex, paperIndex);
+    const QImage raster = document::ComposeSkinRaster(doc, catalogue_, {0, 0}, false);
+    const output::SkinSource source(raster, doc, catalogue_, {0, 0}, false);
+    const output::OutputPaper paper = output::PaperOf(doc, catalogue_);
+    const QPageLayout layout = output::PaperPageLayout(paper, QLocale::c());
+    const QString tag = QStringLiteral("%1-%2").arg(caseIndex).arg(paperIndex);
+    const QString svg = dir_.filePath(QStringLiteral("cut-%1.svg").arg(tag));
+    const QString pdf = dir_.filePath(QStringLiteral("page-%1.pdf").arg(tag));
+    QVERIFY(output::WriteCutLineSvg(source, svg, layout, paper.skinWidthMm, true));
+    output::PageOptions marks;
+    marks.registrationMarks = true;
+    QVERIFY(output::WriteSkinPdf(source, pdf, layout, output::kPdfDotsPerInch, paper.skinWidthMm, nullptr, marks));
+
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+    QCOMPARE(renderer.viewBoxF(), QRectF(QPointF(0, 0), sheet));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QCOMPARE(text.count("<path id=\"cut-line\""), 1);
+    QCOMPARE(text.count(" Z"), 1 + 5); // one closed outline, the marks' five rectangles
+    QVERIFY(text.contains("id=\"registration-marks\""));
+
+    // The skin's part of the sheet, the margin around it included, at 600 dpi.
+    const int dpi = 600;
+    const double mm = kMmPerInch / dpi;
+    const double margin = layout.margins(QPageLayout::Millimeter).left();
+    const QRectF skinMm(margin, margin + output::kSkinTopMm, paper.skinWidthMm,
+                        paper.skinWidthMm * output::kSkinHeightPerWidth);
+    const QRectF crop = skinMm.adjusted(-2, -2, 2, 2);
+    const QImage printed = RenderPdfCrop(pdf, dpi, crop);
+    if (printed.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QImage drawn(printed.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        const double scale = 1.0 / mm;
+        const QPointF origin(int(crop.left() * scale), int(crop.top() * scale));
+        renderer.render(&painter, QRectF(-origin, sheet * scale));
+    }
+    const QImage cut = drawn.convertToFormat(QImage::Format_Grayscale8);
+    // The marks sit inside the skin's corners on both; only the outline is measured.
+    const QRect inner = QRect(QPoint(0, 0), printed.size()).adjusted(int(9 / mm), int(9 / mm), -int(9 / mm), -int(9 / mm));
+    const auto inside = [&inner](const QImage &grey) {
+        QImage copy = grey.copy();
+        for (int y = 0; y < copy.height(); ++y)
+            for (int x = 0; x < copy.width(); ++x)
+                if (!inner.contains(x, y))
+                    copy.scanLine(y)[x] = 255;
+        return copy;
+    };
+    const QImage printedOutline = inside(printed), cutOutline = inside(cut);
+    for (const bool across : {true, false}) {
+        const auto [pa, pb] = OutlineSpan(printedOutline, across);
+        // The cut line's stroke is centred on the path: its inner border lies half a stroke inside.
+        const auto [ca, cb] = OutlineSpan(cutOutline, across);
+        const double halfStroke = 0.125 / mm;
+        const double cutFrom = ca - halfStroke, cutTo = cb + halfStroke;
+        QVERIFY2(std::abs(cutFrom - pa) * mm <= 0.2 && std::abs(cutTo - pb) * mm <= 0.2,
+                 qPrintable(QStringLiteral("%1: printed %2..%3 mm, cut %4..%5 mm")
+                                .arg(across ? "across" : "down")
+                                .arg(pa * mm).arg(pb * mm).arg(cutFrom * mm).arg(cutTo * mm)));
+    }
+    // The top-left mark: the square 2 mm into the skin's corner, dark on both.
+    const QPoint mark(int(4.0 / mm), int(4.0 / mm));
+    QVERIFY(qGray(printed.pixel(mark)) < 64);
+    QVERIFY(qGray(cut.pixel(mark)) < 64);
+}
+
+void TestPrintSize::calibrationUndoesThePrintersError_data()
+{
+    QTest::addColumn<double>("scaleX");
+    QTest::addColumn<double>("scaleY");
+    QTest::addColumn<double>("shiftX");
+    QTest::addColumn<double>("shiftY");
+    QTest::newRow("exact") << 1.0 << 1.0 << 0.0 << 0.0;
+    QTest::newRow("1 % too wide, 2 mm too low") << 1.01 << 1.0 << 0.0 << 2.0;
+    QTest::newRow("short and shifted left") << 0.985 << 0.993 << -1.5 << 0.7;
+}
+
+// A printer that scales about the sheet's corner and shifts: the measured
+// calibration page gives a correction that puts every point where it was
+// meant, and a PDF page with it is scaled by that much within 0.1 %.
+void TestPrintSize::calibrationUndoesThePrintersError()
+{
+    QFETCH(double, scaleX);
+    QFETCH(double, scaleY);
+    QFETCH(double, shiftX);
+    QFETCH(double, shiftY);
+    const double dpi = 600, mm = dpi / kMmPerInch;
+    render::PageGeometry page;
+    page.dotsPerInch = int(dpi);
+    page.skinWidthMm = 203.2;
+    page.paintRect = QRect(0, 0, int(203.2 * mm), int(266.7 * mm));
+    page.paperRect = QRect(-150, -150, 5100, 6600); // 6.35 mm margins
+    const output::CalibrationLengths meant = output::CalibrationPageLengths(page);
+    QCOMPARE(meant.horizontalMm, 100.0);
+    QCOMPARE(meant.verticalMm, 100.0);
+    QVERIFY(std::abs(meant.leftMm - 6.35) < 1e-9);
+    QVERIFY(std::abs(meant.topMm - (6.35 + output::kSkinTopMm)) < 1e-9);
+    // What the printer makes of a point in mm from the sheet's corner.
+    const auto printer = [&](QPointF p) { return QPointF(p.x() * scaleX + shiftX, p.y() * scaleY + shiftY); };
+    const QPointF cross = printer(QPointF(meant.leftMm, meant.topMm));
+    const output::CalibrationLengths measured{100.0 * scaleX, 100.0 * scaleY, cross.x(), cross.y()};
+    base::PrinterCalibration correction;
+    QVERIFY(output::CalibrationFromMeasures(meant, measured, correction));
+    QCOMPARE(correction.IsIdentity(), scaleX == 1.0 && shiftY == 0.0);
+
+    const QRectF skin = output::SkinRectOnPage(page);
+    const QTransform t = output::CalibrationTransform(correction, skin, int(dpi));
+    const QPointF sheet = -QPointF(page.paperRect.topLeft()); // painter origin on the sheet, pixels
+    for (const QPointF q : {skin.topLeft(), skin.bottomRight(), QPointF(1000, 2000)}) {
+        const QPointF onSheet = (t.map(q) + sheet) / mm;
+        const QPointF wanted = (q + sheet) / mm;
+        const QPointF got = printer(onSheet);
+        QVERIFY2(std::abs(got.x() - wanted.x()) < 1e-6 && std::abs(got.y() - wanted.y()) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(got.x()).arg(got.y()).arg(wanted.x()).arg(wanted.y())));
+    }
+
+    // A page printed with the correction: its outline is that much smaller.
+    document::CVormicaDoc doc;
+    document::ApplyCaseAndPaper(doc, catalogue_, 0, 0);
+    const QImage raster = document::ComposeSkinRaster(doc, catalogue_, {0, 0}, false);
+    const output::SkinSource source(raster, doc, catalogue_, {0, 0}, false);
+    const output::OutputPaper paper = output::PaperOf(doc, catalogue_);
+    const QPageLayout layout = output::PaperPageLayout(paper, QLocale::c());
+    const double margin = layout.margins(QPageLayout::Millimeter).left();
+    const QRectF crop(margin - 8, margin - 8, paper.skinWidthMm + 16,
+                      paper.skinWidthMm * output::kSkinHeightPerWidth + 20);
+    double extent[2][2];
+    for (int corrected = 0; corrected < 2; ++corrected) {
+        output::PageOptions options;
+        if (corrected)
+            options.calibration = correction;
+        const QString pdf = dir_.filePath(QStringLiteral("calibrated-%1-%2.pdf").arg(QTest::currentDataTag()).arg(corrected));
+        QVERIFY(output::WriteSkinPdf(source, pdf, layout, int(dpi), paper.skinWidthMm, nullptr, options));
+        const QImage page600 = RenderPdfCrop(pdf, int(dpi), crop);
+        if (page600.isNull())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        extent[corrected][0] = OutlineExtent(page600, true);
+        extent[corrected][1] = OutlineExtent(page600, false);
+    }
+    QVERIFY(std::abs(extent[1][0] / extent[0][0] - correction.scaleX) < 0.001);
+    QVERIFY(std::abs(extent[1][1] / extent[0][1] - correction.scaleY) < 0.001);
+}
+
+void TestPrintSize::calibrationIsKeptPerPrinter()
+{
+    const base::UserSettings settings(QStringLiteral("vormica-calibration-test"));
+    const QString office = QStringLiteral("Office Laser/2nd floor [A4]");
+    const base::PrinterCalibration c{0.99, 1.004, -1.25, 2.0};
+    settings.SetCalibration(office, c);
+    settings.SetCalibration(QStringLiteral("Photo"), {1.01, 1.0, 0.0, 0.0});
+    QCOMPARE(settings.CalibrationOf(office), c);
+    QCOMPARE(settings.CalibrationOf(QStringLiteral("Photo")).scaleX, 1.01);
+    QVERIFY(settings.CalibrationOf(QStringLiteral("Office Laser")).IsIdentity());
+    // A value no printer can be off by is not applied.
+    settings.SetCalibration(QStringLiteral("Typo"), {10.0, 1.0, 0.0, 0.0});
+    QVERIFY(settings.CalibrationOf(QStringLiteral("Typo")).IsIdentity());
+    // Reset: the identity removes the entry.
+    settings.SetCalibration(office, {});
+    QVERIFY(settings.CalibrationOf(office).IsIdentity());
+    QCOMPARE(settings.CalibrationOf(QStringLiteral("Photo")).scaleX, 1.01);
+    base::PrinterCalibration untouched = c;
+    QVERIFY(!output::CalibrationFromMeasures({100, 100, 6, 10}, {0, 100, 6, 10}, untouched));
+    QVERIFY(!output::CalibrationFromMeasures({100, 100, 6, 10}, {150, 100, 6, 10}, untouched));
+    QCOMPARE(untouched, c);
 }
 
 void TestPrintSize::composedSizeStaysWithinBounds_data()
