@@ -31,6 +31,10 @@ using namespace vormica::document;
 
 namespace {
 
+// Pages are rendered for the tests at a common printer's resolution,
+// whatever resolution the PDF counts its device pixels in.
+constexpr int kRenderDpi = 300;
+
 using namespace vormica::testing;
 
 bool WriteFile(const QString &path, const QByteArray &bytes)
@@ -251,7 +255,7 @@ void TestExport::pdfPageGeometry()
     const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
     QVERIFY(output::WriteSkinPdf(raster, pdf, output::ExportPageLayout(QPageSize::PageSizeId(pageSize)),
                                  output::kPdfDotsPerInch, 0.0));
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QCOMPARE(page.width(), pagePixels.width());
@@ -259,7 +263,7 @@ void TestExport::pdfPageGeometry()
     const QRect ink = InkBounds(page);
     const int width = pagePixels.width();
     const int height = int(width * 0.566176 + 0.5);
-    const int top = int(output::kSkinTopMm / 25.4 * output::kPdfDotsPerInch + 0.5);
+    const int top = int(output::kSkinTopMm / 25.4 * kRenderDpi + 0.5);
     // Without a width from the paper: the full printable width, 3.68 mm from
     // the top, 0.566176 of the width high.
     QVERIFY2(std::abs(ink.left() - 0) <= 1, qPrintable(QString::number(ink.left())));
@@ -272,7 +276,7 @@ void TestExport::pdfOfADesign()
 {
     const QString pdf = dir_.filePath(QStringLiteral("known.pdf"));
     QCOMPARE(output::ExportDesign(pdf, design_, nullptr), output::ExportStatus::Ok);
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // The tests run under the C locale, and the test catalogue's paper gives
@@ -569,7 +573,7 @@ void TestExport::ownModelPrintsAtRealSize()
     QString errors;
     QCOMPARE(output::ExportDesign(pdf, design, &errors), output::ExportStatus::Ok);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (!page.isNull()) {
         QRect red;
         for (int y = 0; y < page.height(); ++y) {
@@ -580,7 +584,7 @@ void TestExport::ownModelPrintsAtRealSize()
                     red |= QRect(x, y, 1, 1);
             }
         }
-        const double mmPerPixel = 25.4 / output::kPdfDotsPerInch;
+        const double mmPerPixel = 25.4 / kRenderDpi;
         // The page is printed at true size: millimetres on the page are millimetres of the case.
         const double letterPrintWidth = catalogue::CaseModelGenerator::ShippedPapers().front().printWidthMm;
         const double width = red.width() * mmPerPixel;

@@ -114,7 +114,8 @@ QStringList EnglishMenus()
     return {
         "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page "
         "S&etup=32782|"
-        "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
+        "&Print=57607|Print Pre&view=57609|Print Outline &Test=33201|Export &Cut Line...=33200|"
+        "Printer Ca&libration...=33202|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",

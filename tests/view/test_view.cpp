@@ -538,11 +538,11 @@ void TestView::previewDrawsThePrintedPage()
     }
     {
         QPainter p(&printed);
-        output::DrawSkinPage(p, f.view->SkinRaster(), page);
+        output::DrawSkinPage(p, f.view->PrintSource(), page);
     }
     QCOMPARE(preview, printed);
     QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
-    // Printing uses the raster as it is; nothing is composed again.
+    // The page is composed from the design; the window's own composition stays.
     QCOMPARE(f.view->CompositionCount(), compositions);
 }
 
