@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSvgRenderer>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -170,6 +171,9 @@ private slots:
     void pdfPageGeometry_data();
     void pdfPageGeometry();
     void pdfOfADesign();
+    void pngAtPrintResolution_data();
+    void pngAtPrintResolution();
+    void cutLineOfADesign();
     void failures_data();
     void failures();
     void paperFollowsTheLocale_data();
@@ -286,6 +290,62 @@ void TestExport::pdfOfADesign()
     // 2550 pixels' width, 1443.75 high, 3.68 mm (43.46 pixels) from the top.
     const QString mismatch = KnownSkinMismatch(page, QRectF(0, 43.46, 2550, 1443.75));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestExport::pngAtPrintResolution_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("72") << 72;
+    QTest::newRow("300") << 300;
+    QTest::newRow("1200") << 1200;
+}
+
+// --export OUT.png --dpi N: the skin as printed at N dots per inch, its
+// physical size in the PNG. The test catalogue's paper gives no printed
+// width: the whole width of a letter sheet, 215.9 mm.
+void TestExport::pngAtPrintResolution()
+{
+    QFETCH(int, dpi);
+    const QString png = dir_.filePath(QStringLiteral("print-%1.png").arg(dpi));
+    output::OutputOptions options;
+    options.dotsPerInch = dpi;
+    QString errors;
+    QCOMPARE(output::ExportDesign(png, design_, &errors, options), output::ExportStatus::Ok);
+    const QImage image(png);
+    const int width = int(std::lround(215.9 / 25.4 * dpi));
+    QCOMPARE(image.width(), width);
+    QCOMPARE(image.height(), int(std::lround(215.9 * 0.566176 / 25.4 * dpi)));
+    QCOMPARE(image.dotsPerMeterX(), int(std::lround(dpi / 25.4 * 1000)));
+    QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
+    // The same skin as the raster: the known design's colours where the raster has them.
+    const QString raster = dir_.filePath(QStringLiteral("raster.png"));
+    QCOMPARE(output::ExportDesign(raster, design_, &errors), output::ExportStatus::Ok);
+    const QImage small(raster);
+    const QImage reduced = image.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int close = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            if (qAbs(qGray(reduced.pixel(x, y)) - qGray(small.pixel(x, y))) < 48)
+                ++close;
+    QVERIFY2(close > small.width() * small.height() * 95 / 100, qPrintable(QString::number(close)));
+}
+
+// --export OUT.svg: the cut line, a drawing of the sheet, read back by Qt.
+void TestExport::cutLineOfADesign()
+{
+    const QString svg = dir_.filePath(QStringLiteral("cut.svg"));
+    output::OutputOptions options;
+    options.registrationMarks = true;
+    QString errors;
+    QCOMPARE(output::ExportDesign(svg, design_, &errors, options), output::ExportStatus::Ok);
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBoxF().size(), QSizeF(215.9, 279.4));
+    QVERIFY(renderer.elementExists(QStringLiteral("cut-line")));
+    QVERIFY(renderer.elementExists(QStringLiteral("registration-marks")));
+    const QRectF outline = renderer.boundsOnElement(QStringLiteral("cut-line"));
+    QVERIFY(QRectF(0, output::kSkinTopMm, 215.9, 215.9 * output::kSkinHeightPerWidth).contains(outline));
+    QVERIFY(outline.width() > 10 && outline.height() > 10);
 }
 
 void TestExport::failures_data()
