@@ -8,6 +8,10 @@
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/SkinPage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vormica::output {
 
@@ -37,6 +41,24 @@ OutputPaper PaperOf(const document::SkinDesign &design, const catalogue::Catalog
 {
     return OutputPaper{catalogue.PaperPrintWidthMm(design.caseIndex, design.paperIndex),
                        catalogue.PaperPageSizeMm(design.caseIndex, design.paperIndex)};
+}
+
+double PicturePrintResolution(const document::SkinDesign &design, const catalogue::Catalogue &catalogue)
+{
+    const render::PlacedRaster &picture = design.picture;
+    if (!picture.hasContent || picture.unrotatedWidth <= 0 || picture.unrotatedHeight <= 0)
+        return 0.0;
+    const double widthMm = PaperOf(design, catalogue).skinWidthMm;
+    const QSize raster = document::SkinRasterSize(design, catalogue);
+    const double scaleX = std::abs(double(picture.placement.scaleX));
+    const double scaleY = std::abs(double(picture.placement.scaleY));
+    if (widthMm <= 0.0 || raster.isEmpty() || !(scaleX > 0.0) || !(scaleY > 0.0))
+        return 0.0;
+    // One world unit is one raster pixel; the raster spans the skin on the page.
+    constexpr double kMmPerInch = 25.4;
+    const double across = kMmPerInch * raster.width() / (scaleX * widthMm);
+    const double down = kMmPerInch * raster.height() / (scaleY * widthMm * kSkinHeightPerWidth);
+    return std::min(across, down);
 }
 
 QString MissingPictureReason(const document::SkinDesign &design)

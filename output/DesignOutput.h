@@ -48,6 +48,14 @@ struct OutputPaper {
 };
 OutputPaper PaperOf(const document::SkinDesign &design, const catalogue::Catalogue &catalogue);
 
+// Below this many picture pixels per printed inch a photo prints soft.
+inline constexpr double kSoftPrintPpi = 150.0;
+
+// The picture's pixels per inch on the printed page, at its scale on the
+// design's paper: the lower of the two directions. 0 without a picture or
+// without a printed width for the paper.
+double PicturePrintResolution(const document::SkinDesign &design, const catalogue::Catalogue &catalogue);
+
 // Why the design's picture would be missing from its output: picture bytes
 // that give no picture. Empty when nothing would be missing.
 QString MissingPictureReason(const document::SkinDesign &design);

@@ -108,6 +108,8 @@ public:
     // (output::PrepareForOutput): applies a pending case and paper and
     // composes the raster around the window's centre.
     void PrepareOffscreen();
+    // The picture's pixels per inch as printed (output::PicturePrintResolution).
+    double PictureResolution() const;
     // The skin as printing composes it from the design (valid with the skin raster).
     output::SkinSource PrintSource();
 
@@ -149,6 +151,8 @@ public:
 signals:
     // The state behind the menus and toolbar may have changed.
     void commandStateChanged();
+    // The picture's pixels per printed inch changed (0: no picture).
+    void pictureResolutionChanged(double pixelsPerInch);
     // F1 in the view.
     void helpRequested();
 
@@ -223,6 +227,7 @@ private:
     QImage skinRaster;       // paper width × paper length, for printing
     render::WorldPoint skinCentre_; // the world point the skin raster is centred on
     dialogs::PrinterSeam::PageChoices printChoices_;
+    double pictureResolution_ = 0.0; // as last told by pictureResolutionChanged
     bool skinRasterValid = false;
     bool recompose_ = true;
     int compositionCount_ = 0;

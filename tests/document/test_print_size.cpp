@@ -189,6 +189,7 @@ private slots:
     void calibrationUndoesThePrintersError_data();
     void calibrationUndoesThePrintersError();
     void calibrationIsKeptPerPrinter();
+    void pictureResolutionFollowsScaleAndPaper();
     void composedSizeStaysWithinBounds_data();
     void composedSizeStaysWithinBounds();
     void shippedModelsPrintAtRealSize_data();
@@ -677,6 +678,33 @@ void TestPrintSize::calibrationIsKeptPerPrinter()
     QVERIFY(!output::CalibrationFromMeasures({100, 100, 6, 10}, {0, 100, 6, 10}, untouched));
     QVERIFY(!output::CalibrationFromMeasures({100, 100, 6, 10}, {150, 100, 6, 10}, untouched));
     QCOMPARE(untouched, c);
+}
+
+// Pixels per printed inch: the raster's pixels over the printed width, per
+// picture pixel at its scale; the lower direction; none without a picture.
+void TestPrintSize::pictureResolutionFollowsScaleAndPaper()
+{
+    document::CVormicaDoc doc;
+    document::ApplyCaseAndPaper(doc, catalogue_, 0, 0);
+    QCOMPARE(output::PicturePrintResolution(doc, catalogue_), 0.0);
+    QVERIFY(doc.picture.LoadDecodedPicture(Gradient(400, 300)) == 1);
+    const QSize raster = document::SkinRasterSize(doc, catalogue_);
+    const double widthMm = output::PaperOf(doc, catalogue_).skinWidthMm;
+    const double across = 25.4 * raster.width() / widthMm;
+    const double down = 25.4 * raster.height() / (widthMm * output::kSkinHeightPerWidth);
+    doc.picture.AssignPlacement(render::Placement{.scaleX = 1, .scaleY = 1});
+    QVERIFY(std::abs(output::PicturePrintResolution(doc, catalogue_) - std::min(across, down)) < 1e-6);
+    doc.picture.AssignPlacement(render::Placement{.scaleX = 2, .scaleY = 0.5f});
+    QVERIFY(std::abs(output::PicturePrintResolution(doc, catalogue_) - std::min(across / 2, down * 2)) < 1e-6);
+    // Every paper of the model gives a figure.
+    const int papers = catalogue_.PaperCount(0);
+    for (int p = 1; p < papers; ++p) {
+        document::CVormicaDoc other;
+        document::ApplyCaseAndPaper(other, catalogue_, 0, p);
+        QVERIFY(other.picture.LoadDecodedPicture(Gradient(400, 300)) == 1);
+        other.picture.AssignPlacement(render::Placement{.scaleX = 1, .scaleY = 1});
+        QVERIFY(output::PicturePrintResolution(other, catalogue_) > 0.0);
+    }
 }
 
 void TestPrintSize::composedSizeStaysWithinBounds_data()

@@ -142,6 +142,7 @@ private slots:
     void title();
     void commandStatesFollowTheView();
     void barsToggle();
+    void pictureResolutionInStatusBar();
     void commandLineDesignSkipsWizard_data();
     void commandLineDesignSkipsWizard();
     void unopenableDesignEndsStartUp_data();
@@ -161,6 +162,30 @@ private slots:
     void aboutBox_data();
     void aboutBox();
 };
+
+// The status bar shows the opened design's picture in pixels per printed
+// inch, with a warning sign and its reason below 150.
+void TestMainFrame::pictureResolutionInStatusBar()
+{
+    SettingsFile settings({"LangCode=1033"});
+    AppFixture f;
+    QVERIFY(f.Start(QStringLiteral(VORMICA_SOURCE_DIR "/examples/sunset-with-name.vormica"), true));
+    QLabel *label = f.Frame()->PictureResolutionLabel();
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisibleTo(f.Frame()));
+    QVERIFY2(label->text().endsWith(QStringLiteral(" ppi")), qPrintable(label->text()));
+    QVERIFY(label->toolTip().contains(QStringLiteral("pixels per inch")));
+
+    f.Frame()->ShowPictureResolution(96.4);
+    QVERIFY(label->property("soft").toBool());
+    QVERIFY(label->text().contains(QStringLiteral("<img")) && label->text().contains(QStringLiteral("96 ppi")));
+    QVERIFY2(label->toolTip().contains(QStringLiteral("below 150")), qPrintable(label->toolTip()));
+    f.Frame()->ShowPictureResolution(300);
+    QVERIFY(!label->property("soft").toBool());
+    QCOMPARE(label->text(), QStringLiteral("300 ppi"));
+    f.Frame()->ShowPictureResolution(0);
+    QVERIFY(!label->isVisibleTo(f.Frame()));
+}
 
 void TestMainFrame::menuBarEnglish()
 {
