@@ -107,7 +107,9 @@ void DrawCalibrationPage(QPainter &painter, const render::PageGeometry &page, co
         const double tick = (i % 10 == 0 ? 4.0 : (i % 5 == 0 ? 2.5 : 1.5)) * mm;
         const QPointF at = down + QPointF(0, i * mm);
         painter.drawLine(at, at + QPointF(tick, 0));
-        if (i % 10 == 0 && i > 0)
+        // No figure where the horizontal scale's figures run.
+        const bool clear = std::abs(i - (kScaleInsetMm + 7.0)) > 5.0;
+        if (i % 10 == 0 && i > 0 && clear)
             painter.drawText(at + QPointF(5.0 * mm, 1.0 * mm), QString::number(i));
     }
     font.setPixelSize(std::max(1, int(3.5 * mm)));

@@ -189,6 +189,7 @@ private slots:
     void calibrationUndoesThePrintersError_data();
     void calibrationUndoesThePrintersError();
     void calibrationIsKeptPerPrinter();
+    void calibrationPageShowsItsLengths();
     void pictureResolutionFollowsScaleAndPaper();
     void composedSizeStaysWithinBounds_data();
     void composedSizeStaysWithinBounds();
@@ -705,6 +706,46 @@ void TestPrintSize::pictureResolutionFollowsScaleAndPaper()
         other.picture.AssignPlacement(render::Placement{.scaleX = 1, .scaleY = 1});
         QVERIFY(output::PicturePrintResolution(other, catalogue_) > 0.0);
     }
+}
+
+// The calibration page as a PDF of the letter paper: its scales measure
+// 100 mm on the rendered page, the cross sits on the skin's top-left corner.
+void TestPrintSize::calibrationPageShowsItsLengths()
+{
+    const double widthMm = 203.2;
+    const QPageLayout layout = output::PaperPageLayout({widthMm, QSizeF(215.9, 279.4)}, QLocale::c());
+    const QString pdf = dir_.filePath(QStringLiteral("calibration.pdf"));
+    QVERIFY(output::WriteCalibrationPdf(pdf, layout, widthMm, QStringLiteral("Printer Calibration")));
+    const int dpi = 600;
+    const double mm = kMmPerInch / dpi;
+    const QImage page = RenderPdfCrop(pdf, dpi, QRectF(0, 0, 150, 150));
+    if (page.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const double margin = layout.margins(QPageLayout::Millimeter).left();
+    const QPointF corner(margin, margin + output::kSkinTopMm); // mm on the sheet
+    // Dark pixels along a row or a column through `at` (mm), within `from`..`to` mm.
+    const auto darkExtent = [&](bool across, double at, double from, double to) {
+        int first = -1, last = -1;
+        const int fixed = int(at / mm);
+        for (int i = int(from / mm); i <= int(to / mm); ++i) {
+            const bool dark = qGray(across ? page.pixel(i, fixed) : page.pixel(fixed, i)) < 128;
+            if (dark && first < 0)
+                first = i;
+            if (dark)
+                last = i;
+        }
+        return first < 0 ? 0.0 : (last + 1 - first) * mm;
+    };
+    // The horizontal scale 15 mm below the top edge, the vertical one 15 mm
+    // right of the left edge: 100 mm between the end ticks, each 0.15 mm wide.
+    const double across = darkExtent(true, corner.y() + 15.0, corner.x() - 1, corner.x() + 120);
+    const double down = darkExtent(false, corner.x() + 15.0, corner.y() - 1, corner.y() + 120);
+    QVERIFY2(std::abs(across - 100.15) < 0.1, qPrintable(QString::number(across)));
+    QVERIFY2(std::abs(down - 100.15) < 0.1, qPrintable(QString::number(down)));
+    // The cross: dark on the corner, arms 8 mm each way.
+    QVERIFY(qGray(page.pixel(int(corner.x() / mm), int(corner.y() / mm))) < 128);
+    const double arm = darkExtent(false, corner.x(), corner.y() - 10, corner.y() + 10);
+    QVERIFY2(std::abs(arm - 16.0) < 0.2, qPrintable(QString::number(arm)));
 }
 
 void TestPrintSize::composedSizeStaysWithinBounds_data()
