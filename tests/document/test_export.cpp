@@ -1,4 +1,5 @@
 #include "base/LanguageSelection.h"
+#include "base/UserSettings.h"
 #include "catalogue/CaseModelGenerator.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/UserCatalogue.h"
@@ -174,6 +175,7 @@ private slots:
     void pngAtPrintResolution_data();
     void pngAtPrintResolution();
     void cutLineOfADesign();
+    void printToACalibratedPrinter();
     void failures_data();
     void failures();
     void paperFollowsTheLocale_data();
@@ -444,6 +446,37 @@ void TestExport::programRunsHeadless()
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(sample), FileResult::Ok);
     QCOMPARE(doc.picture.hasContent, 1);
+}
+
+// --print-to with a printer calibrated in the user settings (a PDF file by
+// its name): the page is scaled and moved by the correction.
+void TestExport::printToACalibratedPrinter()
+{
+    const base::PrinterCalibration correction{0.99, 0.995, 1.5, -1.0};
+    base::UserSettings().SetCalibration(QStringLiteral("calibrated.pdf"), correction);
+    const QString plain = dir_.filePath(QStringLiteral("plain.pdf"));
+    const QString calibrated = dir_.filePath(QStringLiteral("calibrated.pdf"));
+    QString errors;
+    QCOMPARE(output::PrintDesign(design_, plain, &errors), output::ExportStatus::Ok);
+    QCOMPARE(output::PrintDesign(design_, calibrated, &errors), output::ExportStatus::Ok);
+    base::UserSettings().SetCalibration(QStringLiteral("calibrated.pdf"), {});
+    const QImage before = RenderPdfPage(plain, kRenderDpi);
+    const QImage after = RenderPdfPage(calibrated, kRenderDpi);
+    if (before.isNull() || after.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const QRect a = InkBounds(before), b = InkBounds(after);
+    const double mm = kRenderDpi / 25.4;
+    QVERIFY2(std::abs(double(b.width()) / a.width() - correction.scaleX) < 0.001,
+             qPrintable(QStringLiteral("%1 / %2").arg(b.width()).arg(a.width())));
+    QVERIFY2(std::abs(double(b.height()) / a.height() - correction.scaleY) < 0.002,
+             qPrintable(QStringLiteral("%1 / %2").arg(b.height()).arg(a.height())));
+    // Scaled about the skin's top-left corner (the sheet's left edge, 3.68 mm
+    // down: the test paper has no margins), then moved.
+    const double left = a.left() / mm * correction.scaleX + correction.offsetXMm;
+    const double top = output::kSkinTopMm + (a.top() / mm - output::kSkinTopMm) * correction.scaleY +
+                       correction.offsetYMm;
+    QVERIFY2(std::abs(b.left() / mm - left) < 0.2, qPrintable(QString::number(b.left() / mm - left)));
+    QVERIFY2(std::abs(b.top() / mm - top) < 0.2, qPrintable(QString::number(b.top() / mm - top)));
 }
 
 // --print-to FILE.pdf: the page a PDF printer gives, placed as the Print
