@@ -23,7 +23,7 @@ class SkinSource {
 public:
     SkinSource() = default;
     // A raster alone: pages stretch it.
-    SkinSource(QImage raster); // NOLINT: a raster is a source as it is
+    SkinSource(QImage raster); // not explicit: a raster is a source as it is
     // The design's skin raster `raster`, composed around `centre` with the
     // text tag when `textShown`.
     SkinSource(QImage raster, document::SkinDesign &design, const catalogue::Catalogue &catalogue,
