@@ -9,21 +9,28 @@
 #include "base/NativePath.h"
 #include "base/RecentFileList.h"
 #include "base/StringIds.h"
+#include "output/DesignOutput.h"
 #include "resources/icons/Artwork.h"
 #include "view/CVormicaView.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace vormica::app {
 
@@ -33,8 +40,8 @@ const std::vector<MenuDef> &MenuBarLayout()
     static const std::vector<MenuDef> layout = {
         {base::str::kMenuFile,
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
-          cmd::kPrint, cmd::kPrintPreview, 0, cmd::kRecentFile1, cmd::kRecentFile2, cmd::kRecentFile3,
-          cmd::kRecentFile4, 0, cmd::kExit}},
+          cmd::kPrint, cmd::kPrintPreview, cmd::kPrintOutlineTest, cmd::kExportCutLine, cmd::kPrinterCalibration, 0,
+          cmd::kRecentFile1, cmd::kRecentFile2, cmd::kRecentFile3, cmd::kRecentFile4, 0, cmd::kExit}},
         {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
         {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
@@ -165,6 +172,43 @@ void CMainFrame::CreateStatusBar()
             bar->showMessage(idleText_);
     });
     bar->showMessage(idleText_);
+    resolutionLabel_ = new QLabel(bar);
+    resolutionLabel_->setObjectName(QStringLiteral("pictureResolution"));
+    resolutionLabel_->hide();
+    bar->addPermanentWidget(resolutionLabel_);
+}
+
+void CMainFrame::ShowPictureResolution(double pixelsPerInch)
+{
+    if (!resolutionLabel_)
+        return;
+    if (!(pixelsPerInch > 0.0)) {
+        resolutionLabel_->hide();
+        return;
+    }
+    const QString ppi = QLocale().toString(std::lround(pixelsPerInch));
+    const bool soft = pixelsPerInch < output::kSoftPrintPpi;
+    const QString text = base::LoadLocalizedString(base::str::kPictureResolution).arg(ppi);
+    if (soft) {
+        // The warning sign before the figure, the reason in the tooltip.
+        const int size = resolutionLabel_->fontMetrics().height();
+        const QPixmap sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        sign.save(&buffer, "PNG");
+        resolutionLabel_->setText(QStringLiteral("<img src=\"data:image/png;base64,%1\" height=\"%2\"> %3")
+                                      .arg(QString::fromLatin1(png.toBase64()))
+                                      .arg(size)
+                                      .arg(text.toHtmlEscaped()));
+        resolutionLabel_->setToolTip(base::LoadLocalizedString(base::str::kPictureResolutionLow)
+                                         .arg(ppi, QLocale().toString(int(output::kSoftPrintPpi))));
+    } else {
+        resolutionLabel_->setText(text);
+        resolutionLabel_->setToolTip(base::LoadLocalizedString(base::str::kPictureResolutionFine).arg(ppi));
+    }
+    resolutionLabel_->setProperty("soft", soft);
+    resolutionLabel_->show();
 }
 
 void CMainFrame::CreateAccelerators()
@@ -196,6 +240,7 @@ void CMainFrame::SetView(view::CVormicaView *view)
     setCentralWidget(view);
     if (view) {
         connect(view, &view::CVormicaView::commandStateChanged, this, &CMainFrame::UpdateCommandUi);
+        connect(view, &view::CVormicaView::pictureResolutionChanged, this, &CMainFrame::ShowPictureResolution);
         connect(view, &view::CVormicaView::helpRequested, this, [] { ShowHelpFile(); });
     }
     UpdateCommandUi();

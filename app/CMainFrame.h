@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -69,6 +70,10 @@ public:
     void OnCommand(int commandId);
     // Sets every action's enabled and checked state from the command table.
     void UpdateCommandUi();
+    // The status bar's figure of the picture's pixels per printed inch, with a
+    // warning sign and its reason below output::kSoftPrintPpi; hidden for 0.
+    void ShowPictureResolution(double pixelsPerInch);
+    QLabel *PictureResolutionLabel() const { return resolutionLabel_; }
     // What the commands act on: this frame, its view and the document manager.
     CommandTargets Targets() const;
 
@@ -103,6 +108,7 @@ private:
 
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;
+    QLabel *resolutionLabel_ = nullptr;
     std::map<int, QAction *> actions_;
     std::vector<QMenu *> menus_;
     CVormicaDocManager *docs_ = nullptr;

@@ -134,6 +134,11 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kRecentFile2, str::kItemRecentFile, OnRecentFile<1>, RecentFileState<1>},
     {cmd::kRecentFile3, str::kItemRecentFile, OnRecentFile<2>, RecentFileState<2>},
     {cmd::kRecentFile4, str::kItemRecentFile, OnRecentFile<3>, RecentFileState<3>},
+    {cmd::kPrintOutlineTest, str::kItemPrintOutlineTest, OnPrint<view::PrintOutlineTest>,
+     WhenView<HasCaseModel>},
+    {cmd::kExportCutLine, str::kItemExportCutLine, OnPrint<view::ExportCutLine>,
+     WhenView<HasCaseModel>},
+    {cmd::kPrinterCalibration, str::kItemPrinterCalibration, OnPrint<view::CalibratePrinter>},
     {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
     // Edit
     {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanUndo>},

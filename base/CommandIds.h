@@ -25,6 +25,9 @@ inline constexpr int kRecentFile1 = 33300;
 inline constexpr int kRecentFile2 = 33301;
 inline constexpr int kRecentFile3 = 33302;
 inline constexpr int kRecentFile4 = 33303;
+inline constexpr int kExportCutLine = 33200;      // the outline as an SVG for a cutting plotter
+inline constexpr int kPrintOutlineTest = 33201;   // only the cut line, on plain paper
+inline constexpr int kPrinterCalibration = 33202; // the calibration page and its measurements
 
 // Edit
 inline constexpr int kUndo = 57643;

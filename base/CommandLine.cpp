@@ -21,6 +21,7 @@ struct OptionRule {
 };
 
 constexpr char kSkipUnreadablePicture[] = "--skip-unreadable-picture";
+constexpr char kRegistrationMarks[] = "--registration-marks";
 
 const QList<OptionRule> &Options()
 {
@@ -42,6 +43,7 @@ const QList<OptionRule> &Options()
          CommandLine::Action::AddCaseModel,
          {QStringLiteral("FILE.svg")},
          CommandLine::Action::AddCaseModel},
+        {"--dpi", CommandLine::Action::Export, {QStringLiteral("N")}, CommandLine::Action::Export},
     };
     return options;
 }
@@ -111,6 +113,7 @@ QString CommandLineHelp(const QString &programName)
                           "  or:  %1 --print DESIGN\n"
                           "  or:  %1 --print-to PRINTER DESIGN\n"
                           "  or:  %1 --export OUTPUT DESIGN\n"
+                          "  or:  %1 --export OUTPUT.png DESIGN --dpi N\n"
                           "  or:  %1 --add-case-model NAME --size WIDTHxHEIGHT [--corner-radius MM]\n"
                           "                 [--outline FILE.svg]\n"
                           "  or:  %1 --list-case-models\n"
@@ -120,9 +123,14 @@ QString CommandLineHelp(const QString &programName)
                           "\n"
                           "  --print DESIGN             print DESIGN on the default printer\n"
                           "  --print-to PRINTER DESIGN  print DESIGN on the printer named PRINTER\n"
-                          "  --export OUTPUT DESIGN     write the skin of DESIGN as a picture to OUTPUT\n"
+                          "  --export OUTPUT DESIGN     write the skin of DESIGN to OUTPUT: .png the skin\n"
+                          "                             raster, .pdf the printed page, .svg its cut line\n"
+                          "    --dpi N                  with OUTPUT.png: the skin as printed at N dots\n"
+                          "                             per inch (72 to 1200)\n"
                           "  --skip-unreadable-picture  with the three above: leave out a picture that\n"
                           "                             cannot be decoded instead of failing\n"
+                          "  --registration-marks       with the three above: add three marks a cutting\n"
+                          "                             plotter finds the page by\n"
                           "  --add-case-model NAME      add a case model of your own, print its index\n"
                           "    --size WIDTHxHEIGHT      its real size in millimetres, e.g. 150x72\n"
                           "    --corner-radius MM       the rounding of its corners (default 0)\n"
@@ -171,6 +179,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
         if (arg == QLatin1String(kSkipUnreadablePicture)) {
             result.skipUnreadablePicture = true;
+            continue;
+        }
+        if (arg == QLatin1String(kRegistrationMarks)) {
+            result.registrationMarks = true;
             continue;
         }
 
@@ -232,6 +244,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                         QStringLiteral("option '--corner-radius': '%1' is not a number of millimetres")
                             .arg(values[0]));
                 result.cornerRadiusMm = *r;
+            } else if (name == u"--dpi") {
+                bool ok = false;
+                const int dpi = values[0].trimmed().toInt(&ok);
+                if (!ok || dpi < CommandLine::kMinDotsPerInch || dpi > CommandLine::kMaxDotsPerInch)
+                    return Failure(program, QStringLiteral("option '--dpi': '%1' is not a whole number from %2 to %3")
+                                                .arg(values[0])
+                                                .arg(CommandLine::kMinDotsPerInch)
+                                                .arg(CommandLine::kMaxDotsPerInch));
+                result.dotsPerInch = dpi;
             } else {
                 result.outlineFile = values[0];
             }
@@ -259,9 +280,16 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
     }
 
-    if (!qualified.isEmpty() && result.action != CommandLine::Action::AddCaseModel)
-        return Failure(program,
-                       QStringLiteral("option '%1' needs '--add-case-model'").arg(qualified.first()));
+    for (const QString &option : qualified) {
+        if (option == u"--dpi") {
+            if (result.action != CommandLine::Action::Export)
+                return Failure(program, QStringLiteral("option '--dpi' needs '--export OUTPUT.png'"));
+            if (!result.outputFile.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+                return Failure(program, QStringLiteral("option '--dpi' goes with a .png OUTPUT"));
+        } else if (result.action != CommandLine::Action::AddCaseModel) {
+            return Failure(program, QStringLiteral("option '%1' needs '--add-case-model'").arg(option));
+        }
+    }
     if (result.action == CommandLine::Action::AddCaseModel && !qualified.contains(QStringLiteral("--size")))
         return Failure(program, QStringLiteral("option '--add-case-model' needs '--size WIDTHxHEIGHT'"));
 
@@ -283,6 +311,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
          result.action == CommandLine::Action::ListCaseModels))
         return Failure(program, QStringLiteral("'%1' goes with --print, --print-to or --export")
                                     .arg(QLatin1String(kSkipUnreadablePicture)));
+    if (result.registrationMarks &&
+        (actionOption.isEmpty() || result.action == CommandLine::Action::AddCaseModel ||
+         result.action == CommandLine::Action::ListCaseModels))
+        return Failure(program, QStringLiteral("'%1' goes with --print, --print-to or --export")
+                                    .arg(QLatin1String(kRegistrationMarks)));
     return result;
 }
 

@@ -28,6 +28,14 @@ struct CommandLine {
     // --skip-unreadable-picture: Print, PrintTo and Export leave out a picture
     // that cannot be decoded instead of failing.
     bool skipUnreadablePicture = false;
+    // --registration-marks: Print, PrintTo and Export (PDF and SVG) add the
+    // three marks a cutting plotter finds the page by.
+    bool registrationMarks = false;
+    // --dpi N with --export OUTPUT.png: the picture at N dots per inch of the
+    // printed page instead of the skin raster; 0 when not given.
+    int dotsPerInch = 0;
+    static constexpr int kMinDotsPerInch = 72;
+    static constexpr int kMaxDotsPerInch = 1200;
     // --add-case-model: sizes in mm as given (checked when the model is made).
     QString caseModelName;
     double caseWidthMm = 0.0;
@@ -50,7 +58,8 @@ struct CommandLine {
 //   vormica --print DESIGN
 //   vormica --print-to PRINTER DESIGN
 //   vormica --export OUTPUT DESIGN
-//   (--skip-unreadable-picture may go with the last three)
+//   vormica --export OUTPUT.png DESIGN --dpi N
+//   (--skip-unreadable-picture and --registration-marks may go with the last three)
 //   vormica --add-case-model NAME --size WIDTHxHEIGHT [--corner-radius MM] [--outline FILE.svg]
 //   vormica --list-case-models
 //   vormica --help | -h | --version

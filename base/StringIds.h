@@ -148,6 +148,31 @@ inline constexpr int kCaseModelNewName = 33045;
 inline constexpr int kCaseModelPreview = 33046;
 inline constexpr int kCaseModelClose = 33047;
 
+// Printing that fits: the cut line, the outline test, calibration, resolution
+inline constexpr int kItemExportCutLine = 33210;
+inline constexpr int kItemPrintOutlineTest = 33211;
+inline constexpr int kItemPrinterCalibration = 33212;
+inline constexpr int kAskSavePdfInstead = 33213;
+inline constexpr int kPdfFilter = 33214;            // "Name|*.pdf|...||"
+inline constexpr int kOutputNotWritten = 33215;     // "%1": the file, "%2": the reason
+inline constexpr int kPrintRegistrationMarks = 33216;
+inline constexpr int kPrintSkinOptions = 33217;     // the print dialog's options tab
+inline constexpr int kCalibrationTitle = 33220;
+inline constexpr int kCalibrationHowTo = 33221;
+inline constexpr int kCalibrationPrinter = 33222;
+inline constexpr int kCalibrationPrintPage = 33223;
+inline constexpr int kCalibrationHorizontal = 33224; // "%1": the scale's length in mm
+inline constexpr int kCalibrationVertical = 33225;   // "%1": the scale's length in mm
+inline constexpr int kCalibrationLeft = 33226;
+inline constexpr int kCalibrationTop = 33227;
+inline constexpr int kCalibrationExpected = 33228;   // "%1": a length in mm
+inline constexpr int kCalibrationReset = 33229;
+inline constexpr int kCalibrationNoPrinter = 33230;
+inline constexpr int kCalibrationImplausible = 33231;
+inline constexpr int kPictureResolution = 33240;     // "%1": pixels per inch
+inline constexpr int kPictureResolutionLow = 33241;  // "%1": pixels per inch, "%2": the limit
+inline constexpr int kPictureResolutionFine = 33242; // "%1": pixels per inch
+
 // Framework strings
 inline constexpr int kIdleMessage = 57345; // "For Help, press F1"
 inline constexpr int kOpenTitle = 61440;

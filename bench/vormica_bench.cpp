@@ -5,6 +5,12 @@
 
 #include "bench/BenchInputs.h"
 #include "bench/MemoryProbe.h"
+#include "catalogue/Catalogue.h"
+#include "document/CaseAndPaper.h"
+#include "document/SkinDesign.h"
+#include "document/SkinRaster.h"
+#include "output/ExportCommand.h"
+#include "output/SkinPage.h"
 #include "render/KeyColours.h"
 #include "render/PlacedRaster.h"
 #include "render/RasterOps.h"
@@ -13,6 +19,9 @@
 #include "render/TextTag.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -243,6 +252,82 @@ void reference_frame_traffic_largest_paper(benchmark::State &state)
     FrameTraffic(state, size_t(paper.width()) * paper.height() * 4, 10);
 }
 
+// The skin of the largest paper as a Letter page at 600 dpi takes it: 8 in
+// of the page's width, 4800 pixels, at 0.566176 of that high.
+constexpr int kPrintPageWidth = 4800;
+constexpr int kPrintPageHeight = 2718;
+
+// The printed page composed at the printer's resolution from the 12 MP
+// picture at 45°: the skin raster's world area over the page's pixels.
+void compose_print_page_600dpi(benchmark::State &state)
+{
+    static const std::unique_ptr<PlacedRaster> picture = PreparedPicture(bench::Photo12mpJpeg(), 45);
+    const QSize paper = bench::LargestPaper();
+    const TextInputs &text = Text();
+    ViewMapping mapping;
+    const float cx = bench::BenchOutline().placement.x;
+    const float cy = bench::BenchOutline().placement.y;
+    mapping.visible.Set(cx - 1, cy - 1, cx + 1, cy + 1);
+    mapping.SetPixelRect(0, 0, paper.width(), paper.height());
+    mapping.pixelRect = {0, 0, kPrintPageWidth, kPrintPageHeight};
+    mapping.unitsPerPixel = mapping.visible.Width() / kPrintPageWidth;
+    const float edge = 2.0f * kPrintPageWidth / paper.width();
+    QImage target = CreateRaster(kPrintPageWidth, kPrintPageHeight);
+    ComposeScratch scratch;
+    for (auto _ : state) {
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, *picture, text.raster, bench::BenchOutline(), true, true, text.tag, true,
+                    &scratch, edge);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["width"] = kPrintPageWidth;
+    state.counters["height"] = kPrintPageHeight;
+}
+
+void reference_frame_traffic_print_page_600dpi(benchmark::State &state)
+{
+    FrameTraffic(state, size_t(kPrintPageWidth) * kPrintPageHeight * 4, 10);
+}
+
+// Printing a design with the 48 MP picture at 600 dpi as a PDF, through the
+// program's own output path: the rise of the process's peak resident memory
+// from before the picture is decoded to the written page.
+void print_48mp_600dpi_memory(benchmark::State &state)
+{
+    catalogue::Catalogue catalogue;
+    const bool loaded = catalogue.Load(QStringLiteral(VORMICA_SOURCE_DIR "/resources/data/vmdata.dat"));
+    double peakRise = 0;
+    qint64 pdfBytes = 0;
+    for (auto _ : state) {
+        if (!loaded) {
+            state.SkipWithError("the shipped catalogue is missing");
+            break;
+        }
+        const QByteArray &jpeg = bench::Photo48mpJpeg();
+        const int64_t before = bench::ResidentBytes();
+        bench::ResetPeak();
+        {
+            document::SkinDesign design;
+            document::ApplyCaseAndPaper(design, catalogue, 0, 0);
+            design.picture.LoadPictureFromBytes(jpeg);
+            design.picture.AssignPlacement(Placement{.angle = 45, .scaleX = 0.15f, .scaleY = 0.15f});
+            design.picture.rotationDirty = 1;
+            const QImage raster = document::ComposeSkinRaster(design, catalogue, {0, 0}, false);
+            const output::OutputPaper paper = output::PaperOf(design, catalogue);
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+            output::WriteSkinPdf(output::SkinSource(raster, design, catalogue, {0, 0}, false), pdf,
+                                 output::PaperPageLayout(paper, QLocale::c()), 600, paper.skinWidthMm);
+            pdfBytes = QFileInfo(pdf).size();
+            peakRise = static_cast<double>(bench::PeakResidentBytes() - before);
+        }
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["peak_mb"] = peakRise / kMiB;
+    state.counters["pdf_mb"] = double(pdfBytes) / kMiB;
+}
+
 const float kAngle45 = 45.0f * kRadiansPerDegree;
 
 // The 45°-turned picture at full resolution, as printing it whole needs, on
@@ -465,6 +550,7 @@ void PrintRatios(const RatioReporter &reporter)
         {"compose_window_1080p_48mp", "compose_window_1080p", 1.2},
         {"paint_cached_1080p", "reference_memcpy_frame_1080p", 2.0},
         {"compose_skin_raster_largest_paper", "reference_frame_traffic_largest_paper", 1.5},
+        {"compose_print_page_600dpi", "reference_frame_traffic_print_page_600dpi", 2.0},
         {"rotate_picture_12mp_45", "reference_memcpy_rotated_12mp", 2.5, true},
         {"rotate_picture_12mp_45", "reference_qpainter_rotate_12mp_45", 0.5, true},
         {"rotate_picture_12mp_45", "reference_vips_rotate_12mp_45", 0.4, true},
@@ -498,6 +584,13 @@ void PrintRatios(const RatioReporter &reporter)
             peak, decoded, decoded > 0 ? peak / decoded : 0.0,
             decoded > 0 && peak / decoded <= 1.6 ? "met" : "MISSED");
     }
+    const auto printing = reporter.counters.find("print_48mp_600dpi_memory");
+    if (printing != reporter.counters.end() && printing->second.count("peak_mb")) {
+        const double peak = printing->second.at("peak_mb");
+        std::printf("Printing a design with the 48 MP picture at 600 dpi: peak rise %.0f MiB, target below "
+                    "1.2 GB %s\n",
+                    peak, peak * 1024.0 * 1024.0 < 1.2e9 ? "met" : "MISSED");
+    }
     std::printf("Outline: %s\n", bench::OutlineFromCatalogue() ? "first case model of the shipped catalogue"
                                                                : "600-point stand-in");
 }
@@ -513,6 +606,9 @@ BENCHMARK(paint_cached_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_frame_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(reference_frame_traffic_largest_paper)->Unit(benchmark::kMillisecond);
+BENCHMARK(compose_print_page_600dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(reference_frame_traffic_print_page_600dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(print_48mp_600dpi_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(rotate_picture_12mp_45)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(rotate_picture_12mp_45_one_thread)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_rotated_12mp)->Unit(benchmark::kMillisecond);

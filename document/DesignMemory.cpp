@@ -10,7 +10,9 @@ int64_t PictureBytes(const render::PlacedRaster &picture)
 {
     if (!picture.hasContent)
         return 0;
-    return render::PreparedRasterBytes(picture.unrotatedWidth, picture.unrotatedHeight);
+    const int64_t bytes = render::PreparedRasterBytes(picture.unrotatedWidth, picture.unrotatedHeight);
+    // A picture with transparency keeps its coverage beside it, with its own reduced copies.
+    return picture.coverageBitmap.isNull() ? bytes : 2 * bytes;
 }
 
 int64_t TextBytes(const render::PlacedRaster &text)

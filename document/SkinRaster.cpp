@@ -52,19 +52,67 @@ QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalog
     if (raster.isNull())
         return {};
 
-    // One world unit per pixel around `centre`: SetPixelRect keeps the
-    // centre of `visible`.
-    render::ViewMapping mapping;
-    mapping.unitsPerPixel = 1.0f;
-    mapping.visible.Set(centre.x, centre.y, centre.x, centre.y);
-    mapping.SetPixelRect(0, 0, size.width(), size.height());
-
+    const render::ViewMapping mapping = SkinRasterMapping(size, centre);
     design.picture.PrepareForDrawing();
     design.textRaster.PrepareForDrawing();
     render::FillSolid(raster, design.backgroundColour);
     render::ComposeSkin(raster, mapping, design.picture, design.textRaster, design.outline,
                         /*insideOnly=*/true, textShown, design.textTag, /*drawOutline=*/true, scratch);
     return raster;
+}
+
+render::ViewMapping SkinRasterMapping(QSize rasterSize, render::WorldPoint centre)
+{
+    // One world unit per pixel around `centre`: SetPixelRect keeps the
+    // centre of `visible`.
+    render::ViewMapping mapping;
+    mapping.unitsPerPixel = 1.0f;
+    mapping.visible.Set(centre.x, centre.y, centre.x, centre.y);
+    mapping.SetPixelRect(0, 0, rasterSize.width(), rasterSize.height());
+    return mapping;
+}
+
+QImage ComposeSkinAt(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
+                     bool textShown, QSize pixels, render::ComposeScratch *scratch)
+{
+    if (!SkinRasterRefusal(design, catalogue).isEmpty() || pixels.isEmpty())
+        return {};
+    const QSize size = SkinRasterSize(design, catalogue);
+    QImage target = render::CreateRaster(pixels.width(), pixels.height());
+    if (target.isNull())
+        return {};
+    // The raster's world area over the page's pixels.
+    render::ViewMapping mapping = SkinRasterMapping(size, centre);
+    mapping.pixelRect = {0, 0, pixels.width(), pixels.height()};
+    mapping.unitsPerPixel = mapping.visible.Width() / float(pixels.width());
+    const float edgePixels = 2.0f * float(pixels.width()) / float(size.width());
+
+    design.picture.PrepareForDrawing();
+    design.textRaster.PrepareForDrawing();
+    render::FillSolid(target, design.backgroundColour);
+    render::ComposeSkin(target, mapping, design.picture, design.textRaster, design.outline,
+                        /*insideOnly=*/true, textShown, design.textTag, /*drawOutline=*/true, scratch, edgePixels);
+    return target;
+}
+
+QPolygonF OutlineOnSkin(const SkinDesign &design, QSize rasterSize, render::WorldPoint centre)
+{
+    const int n = design.outline.PointCount();
+    if (n == 0 || rasterSize.isEmpty())
+        return {};
+    const render::ViewMapping mapping = SkinRasterMapping(rasterSize, centre);
+    const render::WorldRect B = design.outline.WorldBounds();
+    const render::WorldRect &V = mapping.visible;
+    QPolygonF polygon;
+    polygon.reserve(n + 1);
+    for (int i = 0; i < n; ++i) {
+        const render::OutlinePoint &p = design.outline.points[size_t(i)];
+        const double x = B.left + double(p.u) * B.Width();
+        const double y = B.top - double(p.v) * B.Height();
+        polygon << QPointF((x - V.left) / V.Width(), (V.top - y) / V.Height());
+    }
+    polygon << polygon.first();
+    return polygon;
 }
 
 } // namespace vormica::document

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "render/ViewMapping.h"
 #include "render/WorldRect.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QSize>
 #include <QString>
 
@@ -38,5 +40,21 @@ QString SkinRasterRefusal(const SkinDesign &design, const catalogue::Catalogue &
 // a reason, or when the raster cannot be allocated.
 QImage ComposeSkinRaster(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
                          bool textShown, render::ComposeScratch *scratch = nullptr);
+
+// The mapping the skin raster is composed with: `rasterSize` pixels at one
+// world unit per pixel, centred on `centre`.
+render::ViewMapping SkinRasterMapping(QSize rasterSize, render::WorldPoint centre);
+
+// The same skin as ComposeSkinRaster, the same world area, composed at
+// `pixels` instead (a printed page's resolution): the picture sampled from its
+// decoded pixels, the text drawn at that size, the outline's edge as wide as
+// the raster's two pixels at that scale. A null image when the skin raster
+// cannot be made or `pixels` cannot be allocated.
+QImage ComposeSkinAt(SkinDesign &design, const catalogue::Catalogue &catalogue, render::WorldPoint centre,
+                     bool textShown, QSize pixels, render::ComposeScratch *scratch = nullptr);
+
+// The outline as the skin raster places it, in fractions of the skin's width
+// and height from its top-left (y down), closed; empty without an outline.
+QPolygonF OutlineOnSkin(const SkinDesign &design, QSize rasterSize, render::WorldPoint centre);
 
 } // namespace vormica::document

@@ -37,7 +37,7 @@ int FuzzPictureImport(const uint8_t *data, size_t size)
     if (declaredStatus != Status::Ok && status != declaredStatus)
         std::abort();
     if (!picture.isNull()) {
-        if (picture.format() != QImage::Format_RGB32)
+        if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
             std::abort();
         if (picture.size() != declared && picture.size() != declared.transposed())
             std::abort();

@@ -8,6 +8,10 @@
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
+#include "output/SkinPage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vormica::output {
 
@@ -39,6 +43,24 @@ OutputPaper PaperOf(const document::SkinDesign &design, const catalogue::Catalog
                        catalogue.PaperPageSizeMm(design.caseIndex, design.paperIndex)};
 }
 
+double PicturePrintResolution(const document::SkinDesign &design, const catalogue::Catalogue &catalogue)
+{
+    const render::PlacedRaster &picture = design.picture;
+    if (!picture.hasContent || picture.unrotatedWidth <= 0 || picture.unrotatedHeight <= 0)
+        return 0.0;
+    const double widthMm = PaperOf(design, catalogue).skinWidthMm;
+    const QSize raster = document::SkinRasterSize(design, catalogue);
+    const double scaleX = std::abs(double(picture.placement.scaleX));
+    const double scaleY = std::abs(double(picture.placement.scaleY));
+    if (widthMm <= 0.0 || raster.isEmpty() || !(scaleX > 0.0) || !(scaleY > 0.0))
+        return 0.0;
+    // One world unit is one raster pixel; the raster spans the skin on the page.
+    constexpr double kMmPerInch = 25.4;
+    const double across = kMmPerInch * raster.width() / (scaleX * widthMm);
+    const double down = kMmPerInch * raster.height() / (scaleY * widthMm * kSkinHeightPerWidth);
+    return std::min(across, down);
+}
+
 QString MissingPictureReason(const document::SkinDesign &design)
 {
     if (!design.hasPictureBytes || design.pictureBytes.isEmpty() || design.picture.hasContent)
@@ -48,30 +70,42 @@ QString MissingPictureReason(const document::SkinDesign &design)
     return QString::fromLatin1(kUndecodedPicture);
 }
 
-QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
-                         OutputPaper *paper)
+LoadedDesign::LoadedDesign() = default;
+LoadedDesign::~LoadedDesign() = default;
+
+SkinSource LoadedDesign::Source() const
 {
-    document::CVormicaDoc doc;
+    if (!doc || !catalogue || raster.isNull())
+        return {};
+    return SkinSource(raster, *doc, *catalogue, kSkinCentre, state.textShown);
+}
+
+bool LoadDesignForOutput(const QString &designPath, const OutputOptions &options, QString *errors,
+                         LoadedDesign &loaded)
+{
+    loaded.doc = std::make_unique<document::CVormicaDoc>();
+    document::CVormicaDoc &doc = *loaded.doc;
     const document::FileResult opened = doc.OnOpenDocument(designPath);
     if (opened != document::FileResult::Ok) {
         ReportProblem(errors, designPath, base::LoadLocalizedString(document::FileResultStringId(opened)));
-        return {};
+        return false;
     }
     const QString pictureMissing = MissingPictureReason(doc);
     if (!pictureMissing.isEmpty() && !options.skipUnreadablePicture) {
         ReportProblem(errors, designPath,
                       pictureMissing + QLatin1Char(' ') + QString::fromLatin1(kSkipPictureHint));
-        return {};
+        return false;
     }
 
-    catalogue::Catalogue catalogue;
+    loaded.catalogue = std::make_unique<catalogue::Catalogue>();
+    catalogue::Catalogue &catalogue = *loaded.catalogue;
     QString ownModelsProblem;
     if (!catalogue::LoadCatalogues(catalogue, catalogue::FindCatalogueFile(),
                                    catalogue::UserCatalogue::DefaultPath(), &ownModelsProblem) ||
         catalogue.CaseCount() == 0) {
         ReportProblem(errors, QString::fromLatin1(catalogue::kCatalogueFileName),
                       QString::fromLatin1(kNoCatalogue));
-        return {};
+        return false;
     }
     // The user's own models: a refused file, or a design whose model is gone, is said once.
     if (!ownModelsProblem.isEmpty() && errors)
@@ -81,13 +115,13 @@ QImage LoadSkinForOutput(const QString &designPath, const OutputOptions &options
         !notice.isEmpty())
         ReportProblem(errors, designPath, notice);
 
-    OutputState state;
-    QImage raster = PrepareForOutput(doc, catalogue, kSkinCentre, state);
-    if (raster.isNull())
+    loaded.raster = PrepareForOutput(doc, catalogue, kSkinCentre, loaded.state);
+    if (loaded.raster.isNull()) {
         ReportProblem(errors, designPath, QString::fromLatin1(kNoPaper));
-    else if (paper)
-        *paper = PaperOf(doc, catalogue);
-    return raster;
+        return false;
+    }
+    loaded.paper = PaperOf(doc, catalogue);
+    return true;
 }
 
 void ReportProblem(QString *errors, const QString &subject, const QString &message)

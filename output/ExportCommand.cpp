@@ -2,6 +2,7 @@
 
 #include "base/PaperLocale.h"
 #include "output/AtomicFile.h"
+#include "output/CutLine.h"
 #include "output/SkinPage.h"
 
 #include <QFileInfo>
@@ -14,8 +15,28 @@ namespace vormica::output {
 
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr char kBadOutput[] = "The output file must end in .png or .pdf.";
+constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerMm = 72.0 / kMmPerInch;
+constexpr char kBadOutput[] = "The output file must end in .png, .pdf or .svg.";
+constexpr char kTooLarge[] = "The skin at this resolution is too large to be made.";
+
+// The skin as printed at `dotsPerInch`, its physical size recorded.
+QImage PrintResolutionSkin(const LoadedDesign &loaded, int dotsPerInch)
+{
+    double widthMm = loaded.paper.skinWidthMm;
+    if (widthMm <= 0.0)
+        widthMm = PaperPageLayout(loaded.paper, PaperLocale()).paintRect(QPageLayout::Millimeter).width();
+    const double pixelsPerMm = dotsPerInch / kMmPerInch;
+    const QSize pixels(std::max(1, int(std::lround(widthMm * pixelsPerMm))),
+                       std::max(1, int(std::lround(widthMm * kSkinHeightPerWidth * pixelsPerMm))));
+    QImage skin = loaded.Source().ComposeAt(pixels);
+    if (!skin.isNull()) {
+        const int dotsPerMeter = int(std::lround(pixelsPerMm * 1000.0));
+        skin.setDotsPerMeterX(dotsPerMeter);
+        skin.setDotsPerMeterY(dotsPerMeter);
+    }
+    return skin;
+}
 
 bool WritePng(const QImage &raster, const QString &path, QString *reason)
 {
@@ -66,21 +87,35 @@ ExportStatus ExportDesign(const QString &outputPath, const QString &designPath, 
                           const OutputOptions &options)
 {
     const QString suffix = QFileInfo(outputPath).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf")) {
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf") && suffix != QLatin1String("svg")) {
         ReportProblem(errors, outputPath, QString::fromLatin1(kBadOutput));
         return ExportStatus::BadOutput;
     }
 
-    OutputPaper paper;
-    const QImage raster = LoadSkinForOutput(designPath, options, errors, &paper);
-    if (raster.isNull())
+    LoadedDesign loaded;
+    if (!LoadDesignForOutput(designPath, options, errors, loaded))
         return ExportStatus::Failed;
+    const OutputPaper &paper = loaded.paper;
 
     QString reason;
-    const bool written = suffix == QLatin1String("png")
-                             ? WritePng(raster, outputPath, &reason)
-                             : WriteSkinPdf(raster, outputPath, PaperPageLayout(paper, PaperLocale()),
-                                            kPdfDotsPerInch, paper.skinWidthMm, &reason);
+    bool written = false;
+    if (suffix == QLatin1String("png")) {
+        const QImage picture =
+            options.dotsPerInch > 0 ? PrintResolutionSkin(loaded, options.dotsPerInch) : loaded.raster;
+        if (picture.isNull()) {
+            ReportProblem(errors, outputPath, QString::fromLatin1(kTooLarge));
+            return ExportStatus::Failed;
+        }
+        written = WritePng(picture, outputPath, &reason);
+    } else if (suffix == QLatin1String("svg")) {
+        written = WriteCutLineSvg(loaded.Source(), outputPath, PaperPageLayout(paper, PaperLocale()),
+                                  paper.skinWidthMm, options.registrationMarks, &reason);
+    } else {
+        PageOptions page;
+        page.registrationMarks = options.registrationMarks;
+        written = WriteSkinPdf(loaded.Source(), outputPath, PaperPageLayout(paper, PaperLocale()), kPdfDotsPerInch,
+                               paper.skinWidthMm, &reason, page);
+    }
     if (!written) {
         if (errors)
             *errors += CannotWriteMessage(outputPath, reason) + QLatin1Char('\n');

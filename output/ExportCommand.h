@@ -32,9 +32,9 @@ QPageSize::PageSizeId PageSizeForLocale(const QLocale &locale);
 // The locale the paper size is taken from: LC_ALL, LC_PAPER or LANG.
 QLocale PaperLocale();
 
-// The resolution of an exported PDF page, that of a common printer: the
-// page's device pixels are counted at it.
-inline constexpr int kPdfDotsPerInch = 300;
+// The resolution of an exported PDF page, that of a good printer: the page's
+// device pixels are counted at it and the skin is composed at it.
+inline constexpr int kPdfDotsPerInch = 600;
 
 // The page of an exported PDF: `pageSize`, portrait, no margins, so the skin
 // spans the sheet's full width.

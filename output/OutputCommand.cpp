@@ -20,6 +20,8 @@ int RunOutputCommand(int &argc, char **argv, const base::CommandLine &commandLin
     base::SelectLanguage();
     OutputOptions options;
     options.skipUnreadablePicture = commandLine.skipUnreadablePicture;
+    options.registrationMarks = commandLine.registrationMarks;
+    options.dotsPerInch = commandLine.dotsPerInch;
     QString errors;
     ExportStatus status = ExportStatus::Failed;
     switch (commandLine.action) {

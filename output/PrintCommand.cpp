@@ -1,5 +1,6 @@
 #include "output/PrintCommand.h"
 
+#include "base/UserSettings.h"
 #include "output/AtomicFile.h"
 #include "output/SkinPage.h"
 
@@ -18,17 +19,20 @@ constexpr char kNotPrinted[] = "the design could not be printed";
 ExportStatus PrintDesign(const QString &designPath, const QString &printerName, QString *errors,
                          const OutputOptions &options)
 {
-    OutputPaper paper;
-    const QImage raster = LoadSkinForOutput(designPath, options, errors, &paper);
-    if (raster.isNull())
+    LoadedDesign loaded;
+    if (!LoadDesignForOutput(designPath, options, errors, loaded))
         return ExportStatus::Failed;
+    const OutputPaper &paper = loaded.paper;
+    PageOptions page;
+    page.registrationMarks = options.registrationMarks;
 
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        // A PDF printer loaded with the design's paper.
+        // A PDF printer loaded with the design's paper, calibrated under its file's name.
+        page.calibration = base::UserSettings().CalibrationOf(QFileInfo(printerName).fileName());
         QString reason;
-        if (!WriteSkinPdf(raster, printerName, PaperPageLayout(paper, PaperLocale()), printer.resolution(),
-                          paper.skinWidthMm, &reason)) {
+        if (!WriteSkinPdf(loaded.Source(), printerName, PaperPageLayout(paper, PaperLocale()), printer.resolution(),
+                          paper.skinWidthMm, &reason, page)) {
             if (errors)
                 *errors += CannotWriteMessage(printerName, reason) + QLatin1Char('\n');
             return ExportStatus::Failed;
@@ -44,7 +48,8 @@ ExportStatus PrintDesign(const QString &designPath, const QString &printerName, 
         return ExportStatus::Failed;
     }
     printer.setPrinterName(chosen.printerName());
-    if (!PrintSkinPage(printer, raster, paper.skinWidthMm)) {
+    page.calibration = base::UserSettings().CalibrationOf(chosen.printerName());
+    if (!PrintSkinPage(printer, loaded.Source(), paper.skinWidthMm, page)) {
         ReportProblem(errors, QFileInfo(designPath).fileName(), QString::fromLatin1(kNotPrinted));
         return ExportStatus::Failed;
     }

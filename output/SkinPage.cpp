@@ -3,11 +3,16 @@
 #include "base/LocalizedStrings.h"
 #include "base/StringIds.h"
 #include "output/AtomicFile.h"
+#include "output/PrinterCorrection.h"
+#include "render/RasterBudget.h"
 
 #include <QIODevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <cmath>
 
 namespace vormica::output {
 
@@ -15,13 +20,90 @@ namespace {
 
 constexpr char kCreator[] = "Brevant Duzev";
 constexpr double kMmPerInch = 25.4;
+// The cut line of an outline test print.
+constexpr double kCutLineMm = 0.25;
 
 QString PrintDocumentName()
 {
     return base::LoadLocalizedString(base::str::kPrintDocName);
 }
 
+// The outline (fractions of the skin) on the page.
+QPolygonF OutlineOnPage(const QPolygonF &fractions, const QRectF &onPage)
+{
+    QPolygonF polygon;
+    polygon.reserve(fractions.size());
+    for (const QPointF &f : fractions)
+        polygon << QPointF(onPage.left() + f.x() * onPage.width(), onPage.top() + f.y() * onPage.height());
+    return polygon;
+}
+
+void DrawCutLine(QPainter &painter, const SkinSource &skin, const QRectF &onPage, double pixelsPerMm)
+{
+    const QPolygonF outline = OutlineOnPage(skin.Outline(), onPage);
+    if (outline.size() < 3)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, kCutLineMm * pixelsPerMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(outline);
+}
+
+void DrawSkin(QPainter &painter, const SkinSource &skin, const QRectF &onPage, int dotsPerInch)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A PDF would keep the picture as a JPEG otherwise: blocks, and flat
+    // colours that are not the design's.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    if (!skin.Composes()) {
+        painter.drawImage(onPage, skin.Raster());
+        return;
+    }
+    const QSize pixels = ComposedSkinSize(onPage, dotsPerInch);
+    const QImage composed = skin.ComposeAt(pixels);
+    if (composed.isNull())
+        return;
+    const QRectF whole(onPage.topLeft(), QSizeF(pixels));
+    if (std::abs(whole.width() - onPage.width()) < 1.0 && std::abs(whole.height() - onPage.height()) < 1.0) {
+        // One composed pixel a device pixel: placed on whole pixels, unscaled,
+        // and marked so that no viewer smooths it.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QPointF(std::round(onPage.left()), std::round(onPage.top())), composed);
+    } else {
+        painter.drawImage(onPage, composed);
+    }
+}
+
+void DrawRegistrationMarks(QPainter &painter, const QRectF &onPage, double pixelsPerMm)
+{
+    const double widthMm = onPage.width() / pixelsPerMm;
+    QTransform toPage;
+    toPage.translate(onPage.left(), onPage.top());
+    toPage.scale(pixelsPerMm, pixelsPerMm);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(toPage.map(RegistrationMarks(widthMm)));
+}
+
 } // namespace
+
+QPainterPath RegistrationMarks(double skinWidthMm)
+{
+    constexpr double size = 5.0, thick = 0.5;
+    const double width = skinWidthMm, height = skinWidthMm * kSkinHeightPerWidth;
+    QPainterPath marks;
+    if (width < 4 * size)
+        return marks;
+    marks.addRect(0, 0, size, size);
+    // Top right: along the top edge and down the right edge.
+    marks.addRect(width - size, 0, size, thick);
+    marks.addRect(width - thick, thick, thick, size - thick);
+    // Bottom left: up the left edge and along the bottom edge.
+    marks.addRect(0, height - size, thick, size - thick);
+    marks.addRect(0, height - thick, size, thick);
+    return marks;
+}
 
 QRectF SkinRectOnPage(const render::PageGeometry &page)
 {
@@ -32,21 +114,41 @@ QRectF SkinRectOnPage(const render::PageGeometry &page)
                   width * kSkinHeightPerWidth);
 }
 
-void DrawSkinPage(QPainter &painter, const QImage &skinRaster, const render::PageGeometry &page)
+QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch)
+{
+    if (onPage.isEmpty() || dotsPerInch <= 0)
+        return {};
+    double scale = std::min(1.0, double(kMaxPrintDotsPerInch) / dotsPerInch);
+    const double bytes = onPage.width() * scale * onPage.height() * scale * 4.0;
+    if (bytes > double(kMaxPageBytes))
+        scale *= std::sqrt(double(kMaxPageBytes) / bytes);
+    const int w = std::max(1, int(std::floor(onPage.width() * scale + 0.5)));
+    const int h = std::max(1, int(std::floor(onPage.height() * scale + 0.5)));
+    if (render::RasterBytes(w, h) > kMaxPageBytes)
+        return {std::max(1, w - 1), std::max(1, h - 1)};
+    return {w, h};
+}
+
+void DrawSkinPage(QPainter &painter, const SkinSource &skin, const render::PageGeometry &page,
+                  const PageOptions &options)
 {
     const QRectF onPage = SkinRectOnPage(page);
-    if (skinRaster.isNull() || onPage.isEmpty())
+    if (skin.IsNull() || onPage.isEmpty())
         return;
+    const double pixelsPerMm = page.dotsPerInch / kMmPerInch;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // A PDF would keep the picture as a JPEG otherwise: blocks, and flat
-    // colours that are not the design's.
-    painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter.drawImage(onPage, skinRaster);
+    if (!options.calibration.IsIdentity())
+        painter.setTransform(CalibrationTransform(options.calibration, onPage, page.dotsPerInch), true);
+    if (options.outlineOnly)
+        DrawCutLine(painter, skin, onPage, pixelsPerMm);
+    else
+        DrawSkin(painter, skin, onPage, page.dotsPerInch);
+    if (options.registrationMarks)
+        DrawRegistrationMarks(painter, onPage, pixelsPerMm);
     painter.restore();
 }
 
-bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster, double skinWidthMm)
+bool PrintSkinPage(QPrinter &printer, const SkinSource &skin, double skinWidthMm, const PageOptions &options)
 {
     printer.setDocName(PrintDocumentName());
     printer.setCreator(QString::fromLatin1(kCreator));
@@ -56,7 +158,7 @@ bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster, double skinWidth
         return false;
     render::PageGeometry page = render::PageGeometryOf(printer);
     page.skinWidthMm = skinWidthMm;
-    DrawSkinPage(painter, skinRaster, page);
+    DrawSkinPage(painter, skin, page, options);
     if (printer.printerState() == QPrinter::Error) {
         printer.abort();
         painter.end();
@@ -65,8 +167,8 @@ bool PrintSkinPage(QPrinter &printer, const QImage &skinRaster, double skinWidth
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-bool WriteSkinPdf(const QImage &skinRaster, const QString &path, const QPageLayout &layout, int dotsPerInch,
-                  double skinWidthMm, QString *reason)
+bool WriteSkinPdf(const SkinSource &skin, const QString &path, const QPageLayout &layout, int dotsPerInch,
+                  double skinWidthMm, QString *reason, const PageOptions &options)
 {
     return WriteFileAtomically(
         path,
@@ -81,7 +183,7 @@ bool WriteSkinPdf(const QImage &skinRaster, const QString &path, const QPageLayo
                 return false;
             render::PageGeometry page = render::PageGeometryOf(writer);
             page.skinWidthMm = skinWidthMm;
-            DrawSkinPage(painter, skinRaster, page);
+            DrawSkinPage(painter, skin, page, options);
             return painter.end();
         },
         reason);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <algorithm>
@@ -92,20 +93,39 @@ private:
     int m_previous;
 };
 
-// Format_RGB32 with the stored colour values; any alpha is dropped.
+// Format_RGB32, or Format_ARGB32 (not premultiplied) for a picture with an
+// alpha channel, in sRGB: a picture with another colour profile is converted
+// once here, so every later sampling reads sRGB.
 QImage ToRaster(QImage image)
 {
+    const QColorSpace colourSpace = image.colorSpace();
+    if (colourSpace.isValid() && colourSpace != QColorSpace(QColorSpace::SRgb)) {
+        // Converting needs 8-bit channels or more: an indexed picture is
+        // expanded first.
+        if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+            image.format() == QImage::Format_MonoLSB)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    }
     if (image.format() == QImage::Format_RGB32)
         return image;
-    if (image.format() != QImage::Format_ARGB32)
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const bool alpha = image.hasAlphaChannel();
+    image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.format() == QImage::Format_ARGB32) {
-        for (int y = 0; y < image.height(); ++y) {
-            auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[x] |= 0xFF000000u;
+        // Fully opaque after all: the plain raster.
+        bool opaque = true;
+        for (int y = 0; y < image.height() && opaque; ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] < 0xFF000000u) {
+                    opaque = false;
+                    break;
+                }
+            }
         }
-        image.reinterpretAsFormat(QImage::Format_RGB32);
+        if (opaque)
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        return image;
     }
     return image.format() == QImage::Format_RGB32 ? image : QImage();
 }

@@ -45,9 +45,10 @@ public:
     // still given when the header declared one (TooLarge), else empty.
     static QSize DeclaredSize(const QByteArray &bytes, Status *status = nullptr);
 
-    // The picture in Format_RGB32 with its EXIF orientation applied, or a null
-    // image. A picture's alpha channel is dropped: its stored colour values are
-    // kept, as the skin draws them.
+    // The picture with its EXIF orientation applied, converted to sRGB when it
+    // carries another colour profile, or a null image: Format_RGB32, or
+    // Format_ARGB32 when some pixel is not opaque (PlacedRaster then keeps
+    // the picture over white and its coverage apart). The bytes are not changed.
     static QImage Decode(const QByteArray &bytes, Status *status = nullptr);
     static QImage DecodeFile(const QString &path, Status *status = nullptr);
 };

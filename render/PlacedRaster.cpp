@@ -19,6 +19,28 @@
 namespace vormica::render {
 
 namespace {
+
+// An ARGB32 picture as the picture over white and its coverage, both RGB32.
+bool SplitCoverage(const QImage &decoded, QImage &overWhite, QImage &coverage)
+{
+    overWhite = QImage(decoded.size(), QImage::Format_RGB32);
+    coverage = QImage(decoded.size(), QImage::Format_RGB32);
+    if (overWhite.isNull() || coverage.isNull())
+        return false;
+    for (int y = 0; y < decoded.height(); ++y) {
+        const auto *in = reinterpret_cast<const uint32_t *>(decoded.constScanLine(y));
+        auto *colour = reinterpret_cast<uint32_t *>(overWhite.scanLine(y));
+        auto *cover = reinterpret_cast<uint32_t *>(coverage.scanLine(y));
+        for (int x = 0; x < decoded.width(); ++x) {
+            const uint32_t a = in[x] >> 24;
+            const auto over = [a](uint32_t c) { return (c * a + 255u * (255u - a) + 127u) / 255u; };
+            colour[x] = 0xFF000000u | over((in[x] >> 16) & 0xFF) << 16 | over((in[x] >> 8) & 0xFF) << 8 |
+                        over(in[x] & 0xFF);
+            cover[x] = 0xFF000000u | a << 16 | a << 8 | a;
+        }
+    }
+    return true;
+}
 WorldRect BoundsOfSize(int32_t w, int32_t h, const Placement &p)
 {
     WorldRect r;
@@ -127,6 +149,8 @@ void PlacedRaster::Clear()
     imageHolder = QImage();
     sourceBitmap = QImage();
     reducedCopies.reset();
+    coverageBitmap = QImage();
+    coverageCopies.reset();
     hasContent = false;
 }
 
@@ -148,10 +172,19 @@ int PlacedRaster::LoadDecodedPicture(const QImage &picture)
     return TakePicture(picture);
 }
 
-int PlacedRaster::TakePicture(const QImage &picture)
+int PlacedRaster::TakePicture(const QImage &decoded)
 {
-    if (picture.isNull())
+    if (decoded.isNull())
         return 0;
+    QImage picture = decoded;
+    if (decoded.hasAlphaChannel()) {
+        const QImage straight = decoded.convertToFormat(QImage::Format_ARGB32);
+        if (straight.isNull() || !SplitCoverage(straight, picture, coverageBitmap))
+            return 0;
+        coverageCopies = std::make_shared<ReducedCopies>(coverageBitmap);
+    } else if (decoded.format() != QImage::Format_RGB32) {
+        picture = decoded.convertToFormat(QImage::Format_RGB32);
+    }
     imageHolder = picture;
     sourceBitmap = imageHolder; // shares the holder's pixels
     reducedCopies = std::make_shared<ReducedCopies>(imageHolder);

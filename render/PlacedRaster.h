@@ -38,6 +38,12 @@ public:
     // Reduced copies of a loaded picture, made as views need them; shared by
     // copies of the raster, released with the picture.
     std::shared_ptr<ReducedCopies> reducedCopies;
+    // For a picture with transparency: the picture above is kept composed over
+    // white, and this raster holds its coverage (alpha in every channel) with
+    // its own reduced copies, so a composition puts the picture over any
+    // colour. Null for an opaque picture.
+    QImage coverageBitmap;
+    std::shared_ptr<ReducedCopies> coverageCopies;
 
     WorldPoint pivot;
     uint32_t fillColour = 0xFFFFFF; // COLORREF 0x00BBGGRR
@@ -69,7 +75,8 @@ public:
     int LoadPicture(const QString &path);
     // As LoadPicture; `status` (when given) says why the bytes did not decode.
     int LoadPictureFromBytes(const QByteArray &bytes, PictureDecoder::Status *status = nullptr);
-    // As LoadPicture, from a picture already decoded (PictureDecoder).
+    // As LoadPicture, from a picture already decoded (PictureDecoder); an
+    // ARGB32 picture is split into the picture over white and its coverage.
     int LoadDecodedPicture(const QImage &picture);
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
@@ -85,7 +92,7 @@ public:
     WorldPoint RotationHandlePoint() const;
 
 private:
-    int TakePicture(const QImage &picture);
+    int TakePicture(const QImage &decoded);
 };
 
 } // namespace vormica::render

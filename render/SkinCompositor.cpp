@@ -64,11 +64,12 @@ QPolygon OutlinePixels(const ViewMapping &mapping, const OutlineShape &outline)
 
 // The edges with a 2-pixel pen, then the inside by the winding rule, filled
 // after the edges so that it covers their inner half.
-void PaintOutline(QImage &layer, const QPolygon &polygon, const QColor &edge, const QColor &inside)
+void PaintOutline(QImage &layer, const QPolygon &polygon, const QColor &edge, const QColor &inside,
+                  qreal edgePixels = 2.0)
 {
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(edge, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(edge, edgePixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (int i = 0; i + 1 < polygon.size(); ++i) {
         if (polygon[i] != polygon[i + 1])
             painter.drawLine(polygon[i], polygon[i + 1]);
@@ -133,6 +134,36 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
     return plan.world.mapRect(cell).toAlignedRect().intersected(window);
 }
 
+// A picture kept over white (PlacedRaster::coverageBitmap) put over the
+// pixels `out` holds: over white w = a·c + (1 − a)·255, so over b it is
+// w − (1 − a)·(255 − b), sampled at the same points as the picture.
+void ColourRunOver(const PictureSampler &picture, const PictureSampler &coverage, int y, int from, int to,
+                   uint32_t *out)
+{
+    constexpr int kChunk = 64;
+    uint32_t under[kChunk], cover[kChunk];
+    for (int x = from; x < to; x += kChunk) {
+        const int n = std::min(kChunk, to - x);
+        uint32_t *o = out + (x - from);
+        std::copy(o, o + n, under);
+        picture.ColourRun(y, x, x + n, o);
+        coverage.ColourRun(y, x, x + n, cover);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t clear = 255u - (cover[i] & 0xFFu);
+            if (clear == 0)
+                continue;
+            uint32_t result = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int w = int((o[i] >> shift) & 0xFFu);
+                const int b = int((under[i] >> shift) & 0xFFu);
+                const int v = w - int((clear * uint32_t(255 - b) + 127u) / 255u);
+                result |= uint32_t(std::clamp(v, 0, 255)) << shift;
+            }
+            o[i] = result;
+        }
+    }
+}
+
 // Writes the picture and the outline's classes into the target in one pass:
 // outside the grey picture on white (white when `insideOnly`), inside the
 // colour picture over the target's own pixels, black on the edges.
@@ -142,7 +173,7 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 // picture's rows, and walking it whole would touch a new memory page for
 // nearly every pixel.
 void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly,
-                 int threads)
+                 int threads, const PictureSampler *coverage = nullptr)
 {
     constexpr int kBandRows = 16;
     constexpr int kTileColumns = 64;
@@ -172,7 +203,9 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
             int end = x + 1;
             while (end < to && m[end] == c)
                 ++end;
-            if (c == kClassInside)
+            if (c == kClassInside && coverage)
+                ColourRunOver(picture, *coverage, y, x, end, out + x);
+            else if (c == kClassInside)
                 picture.ColourRun(y, x, end, out + x);
             else if (c == kClassEdge)
                 std::fill(out + x, out + end, black);
@@ -284,7 +317,7 @@ void DrawTextTag(QImage &target, const TextTag &textTag, const ViewMapping &mapp
 // covers it fully, and there the target holds the same colour.
 void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
                  const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
-                 const TextTag &textTag, bool drawOutline, ComposeScratch *scratch)
+                 const TextTag &textTag, bool drawOutline, ComposeScratch *scratch, float edgePixels)
 {
     const int32_t W = mapping.pixelRect.Width();
     const int32_t H = mapping.pixelRect.Height();
@@ -300,9 +333,21 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
     mask.fill(kClassOutside);
     if (outline.PointCount() > 0)
         PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
-                     Grey(kClassInside));
+                     Grey(kClassInside), std::max(edgePixels, 1.0f));
 
-    ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
+    if (picture.coverageBitmap.isNull()) {
+        ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
+    } else {
+        // The coverage sampled through the same placement; the box beyond
+        // the picture keeps its fill colour as an opaque picture's does.
+        PlacedRaster coverageRaster = picture;
+        coverageRaster.sourceBitmap = picture.coverageBitmap;
+        coverageRaster.reducedCopies = picture.coverageCopies;
+        coverageRaster.fillColour = kColourWhite;
+        const PictureSampler coverage(mapping, coverageRaster);
+        ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0,
+                    coverage.Shows() ? &coverage : nullptr);
+    }
 
     if (textShown) {
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;

@@ -36,10 +36,12 @@ public:
 // The picture and the text tag raster must have been prepared (PrepareForDrawing).
 // The target may be of any size and show the workspace at any scale (the
 // window, the full-size skin raster, a printed page): the picture is sampled
-// from its decoded pixels for each composition.
+// from its decoded pixels for each composition. The edges are `edgePixels`
+// wide (a printed page keeps the skin raster's edge at its physical width).
 void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
                  const PlacedRaster &textRaster, const OutlineShape &outline, bool insideOnly, bool textShown,
-                 const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr);
+                 const TextTag &textTag, bool drawOutline, ComposeScratch *scratch = nullptr,
+                 float edgePixels = 2.0f);
 
 // The composition's steps as whole layers: a grey layer filled white,
 // DrawPicture, DrawOutlineMask, DrawTextTag on both, then the keyed copies.

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "output/DesignOutput.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -105,9 +106,28 @@ void CVormicaView::Apply(const EditResult &result)
 {
     if (result.modified && document_)
         document_->SetModifiedFlag(true);
-    if (result.recompose)
+    if (result.recompose) {
         recompose_ = true;
+        const double resolution = PictureResolution();
+        if (resolution != pictureResolution_) {
+            pictureResolution_ = resolution;
+            emit pictureResolutionChanged(resolution);
+        }
+    }
     viewport()->update();
+}
+
+double CVormicaView::PictureResolution() const
+{
+    return document_ && catalogue_ && HasCaseModel() ? output::PicturePrintResolution(*document_, *catalogue_)
+                                                     : 0.0;
+}
+
+output::SkinSource CVormicaView::PrintSource() const
+{
+    if (!SkinRasterValid() || !document_ || !catalogue_)
+        return {};
+    return output::SkinSource(SkinRaster(), *document_, *catalogue_, output::kSkinCentre, session_.TextShown());
 }
 
 // --- zoom ---

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/PrinterSeam.h"
+#include "output/SkinSource.h"
 #include "view/DesignCommands.h"
 #include "view/EditingSession.h"
 #include "view/Workspace.h"
@@ -95,6 +97,13 @@ public:
     void Apply(const EditResult &result);
     // Composes again and repaints.
     void Redraw() { Apply({.recompose = true}); }
+    // The picture's pixels per inch as printed (output::PicturePrintResolution).
+    double PictureResolution() const;
+    // The skin as printing composes it from the design (valid with the skin raster).
+    output::SkinSource PrintSource() const;
+    // What the print dialog's options chose last (the registration marks).
+    const dialogs::PrinterSeam::PageChoices &PrintChoices() const { return printChoices_; }
+    void SetPrintChoices(const dialogs::PrinterSeam::PageChoices &choices) { printChoices_ = choices; }
     // Paints the workspace as the window shows it and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
     // Makes the skin raster for printing when no paint has made it yet
@@ -116,6 +125,8 @@ public:
 signals:
     // The state behind the menus and toolbar may have changed.
     void commandStateChanged();
+    // The picture's pixels per printed inch changed (0: no picture).
+    void pictureResolutionChanged(double pixelsPerInch);
     // F1 in the view.
     void helpRequested();
 
@@ -167,6 +178,8 @@ private:
     QString fallbackNotice_;
     bool recompose_ = true;
     bool firstDrawPending_ = true;
+    dialogs::PrinterSeam::PageChoices printChoices_;
+    double pictureResolution_ = 0.0; // as last told by pictureResolutionChanged
     bool wizardStarted_ = false;
 };
 

@@ -280,6 +280,56 @@ private slots:
             CommandLineHelp(QStringLiteral("vormica")).contains(QStringLiteral("--skip-unreadable-picture")));
     }
 
+    void printOutputOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("message"); // part of the error, for Error
+        QTest::newRow("png at 300 dpi") << QStringList{"--export", "o.png", "d", "--dpi", "300"} << Action::Export
+                                        << 300 << false << QString();
+        QTest::newRow("dpi first, =") << QStringList{"--dpi=1200", "--export", "o.PNG", "d"} << Action::Export
+                                      << 1200 << false << QString();
+        QTest::newRow("lowest") << QStringList{"--export", "o.png", "d", "--dpi", "72"} << Action::Export << 72
+                                << false << QString();
+        QTest::newRow("below") << QStringList{"--export", "o.png", "d", "--dpi", "71"} << Action::Error << 0
+                               << false << "'71' is not a whole number from 72 to 1200";
+        QTest::newRow("above") << QStringList{"--export", "o.png", "d", "--dpi", "1201"} << Action::Error << 0
+                               << false << "from 72 to 1200";
+        QTest::newRow("not a number") << QStringList{"--export", "o.png", "d", "--dpi", "3e2"} << Action::Error
+                                      << 0 << false << "not a whole number";
+        QTest::newRow("for a pdf") << QStringList{"--export", "o.pdf", "d", "--dpi", "300"} << Action::Error << 0
+                                   << false << "goes with a .png OUTPUT";
+        QTest::newRow("printing") << QStringList{"--print", "d", "--dpi", "300"} << Action::Error << 0 << false
+                                  << "'--dpi' needs '--export OUTPUT.png'";
+        QTest::newRow("marks on a print") << QStringList{"--registration-marks", "--print-to", "P", "d"}
+                                          << Action::PrintTo << 0 << true << QString();
+        QTest::newRow("marks on a cut line") << QStringList{"--export", "o.svg", "d", "--registration-marks"}
+                                             << Action::Export << 0 << true << QString();
+        QTest::newRow("marks alone") << QStringList{"--registration-marks", "d"} << Action::Error << 0 << false
+                                     << "'--registration-marks' goes with";
+    }
+
+    void printOutputOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(int, dpi);
+        QFETCH(bool, marks);
+        QFETCH(QString, message);
+        arguments.prepend(QStringLiteral("vormica"));
+        const CommandLine result = ParseCommandLine(arguments);
+        QCOMPARE(result.action, action);
+        if (action == Action::Error) {
+            QVERIFY2(result.text.contains(message), qPrintable(result.text));
+            return;
+        }
+        QCOMPARE(result.dotsPerInch, dpi);
+        QCOMPARE(result.registrationMarks, marks);
+        QCOMPARE(result.designFile, QStringLiteral("d"));
+    }
+
     void caseModelOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

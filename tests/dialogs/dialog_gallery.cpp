@@ -9,6 +9,7 @@
 #include "dialogs/CCaseModelEditDlg.h"
 #include "dialogs/CCaseModelsDlg.h"
 #include "dialogs/CPageSetup.h"
+#include "dialogs/CPrinterCalibrationDlg.h"
 #include "dialogs/CRotateDlg.h"
 #include "dialogs/CScaleDlg.h"
 #include "dialogs/CTextFontDlg.h"
@@ -62,6 +63,13 @@ int main(int argc, char **argv)
     if (argc > 3)
         catalogue.Load(QString::fromLocal8Bit(argv[3]));
 
+    {
+        CPrinterCalibrationDlg calibration(
+            {QStringLiteral("Office Laser")},
+            [](const QString &) { return PrinterSeam::CalibrationValues{100, 100, 6.4, 10.0}; }, {});
+        calibration.show();
+        Shoot(calibration, folder, tag + QStringLiteral("printer-calibration"));
+    }
     {
         CWizardPropSheet wizard;
         wizard.SetUp(ListCaseChoices(catalogue, static_cast<int>(base::GetSelectedLcid())), 0, 0);

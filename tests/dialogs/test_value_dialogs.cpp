@@ -1,10 +1,13 @@
 // Rotate, Scale and Zoom driven through their real widgets.
+#include "dialogs/CPrinterCalibrationDlg.h"
 #include "dialogs/CRotateDlg.h"
 #include "dialogs/CScaleDlg.h"
 #include "dialogs/CZoomDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,6 +40,7 @@ void Retype(QLineEdit *edit, const QString &text)
 class TestValueDialogs : public QObject {
     Q_OBJECT
 private slots:
+    void calibrationStartsAtWhatThePageMeans();
     void rotateStartsWithoutChoice();
     void rotatePresets_data();
     void rotatePresets();
@@ -439,6 +443,44 @@ void TestValueDialogs::zoomOkRefusesBadBox()
     OkButton(dialog)->click();
     QVERIFY(dialog.isVisible());
     QCOMPARE(told, QStringList{"Please enter a number between 0 and 280."});
+}
+
+// Each box starts at what the chosen printer's page means, so OK unchanged
+// asks for no correction; another printer shows its own; Reset says so.
+void TestValueDialogs::calibrationStartsAtWhatThePageMeans()
+{
+    using Values = PrinterSeam::CalibrationValues;
+    const auto meant = [](const QString &printer) {
+        return printer == QLatin1String("Photo") ? Values{50, 50, 3, 6.7} : Values{100, 100, 6.4, 10.0};
+    };
+    QStringList printed;
+    CPrinterCalibrationDlg dialog({QStringLiteral("Office"), QStringLiteral("Photo")}, meant,
+                                           [&printed](const QString &name) { printed << name; });
+    using Dlg = CPrinterCalibrationDlg;
+    QCOMPARE(dialog.FieldBox(Dlg::kHorizontal)->value(), 100.0);
+    QCOMPARE(dialog.FieldBox(Dlg::kTop)->value(), 10.0);
+    dialog.FieldBox(Dlg::kHorizontal)->setValue(101.5);
+    dialog.FieldBox(Dlg::kLeft)->setValue(7.0);
+    PrinterSeam::CalibrationAnswer answer = dialog.Answer();
+    QCOMPARE(answer.printer, QStringLiteral("Office"));
+    QCOMPARE(answer.measured.horizontalMm, 101.5);
+    QCOMPARE(answer.measured.leftMm, 7.0);
+    QVERIFY(!answer.reset);
+
+    dialog.PrinterBox()->setCurrentIndex(1);
+    QCOMPARE(dialog.FieldBox(Dlg::kHorizontal)->value(), 50.0);
+    QCOMPARE(dialog.FieldBox(Dlg::kTop)->value(), 6.7);
+    const auto buttons = dialog.findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        if (button->text() == QStringLiteral("Print Calibration Page"))
+            button->click();
+    QCOMPARE(printed, QStringList{QStringLiteral("Photo")});
+    for (QPushButton *button : buttons)
+        if (button->text() == QStringLiteral("Reset"))
+            button->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.Answer().reset);
+    QCOMPARE(dialog.Answer().printer, QStringLiteral("Photo"));
 }
 
 QTEST_MAIN(TestValueDialogs)

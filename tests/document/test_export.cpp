@@ -1,4 +1,5 @@
 #include "base/LanguageSelection.h"
+#include "base/UserSettings.h"
 #include "catalogue/CaseModelGenerator.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/UserCatalogue.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QSvgRenderer>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -29,6 +32,10 @@ using namespace vormica;
 using namespace vormica::document;
 
 namespace {
+
+// Pages are rendered for the tests at a common printer's resolution,
+// whatever resolution the PDF counts its device pixels in.
+constexpr int kRenderDpi = 300;
 
 using namespace vormica::testing;
 
@@ -165,6 +172,10 @@ private slots:
     void pdfPageGeometry_data();
     void pdfPageGeometry();
     void pdfOfADesign();
+    void pngAtPrintResolution_data();
+    void pngAtPrintResolution();
+    void cutLineOfADesign();
+    void printToACalibratedPrinter();
     void failures_data();
     void failures();
     void paperFollowsTheLocale_data();
@@ -188,6 +199,8 @@ private:
 void TestExport::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // Whole pages rendered at the PDF's 600 dpi pass Qt's default 128 MB.
+    QImageReader::setAllocationLimit(1024);
     // The export looks for vmdata.dat in the current folder first.
     QVERIFY(QFile::copy(kSkinCatalogue, dir_.filePath(QStringLiteral("vmdata.dat"))));
     previousDir_ = QDir::currentPath();
@@ -248,7 +261,7 @@ void TestExport::pdfPageGeometry()
     const QString pdf = dir_.filePath(QStringLiteral("geometry-%1.pdf").arg(pageSize));
     QVERIFY(output::WriteSkinPdf(raster, pdf, output::ExportPageLayout(QPageSize::PageSizeId(pageSize)),
                                  output::kPdfDotsPerInch, 0.0));
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QCOMPARE(page.width(), pagePixels.width());
@@ -256,7 +269,7 @@ void TestExport::pdfPageGeometry()
     const QRect ink = InkBounds(page);
     const int width = pagePixels.width();
     const int height = int(width * 0.566176 + 0.5);
-    const int top = int(output::kSkinTopMm / 25.4 * output::kPdfDotsPerInch + 0.5);
+    const int top = int(output::kSkinTopMm / 25.4 * kRenderDpi + 0.5);
     // Without a width from the paper: the full printable width, 3.68 mm from
     // the top, 0.566176 of the width high.
     QVERIFY2(std::abs(ink.left() - 0) <= 1, qPrintable(QString::number(ink.left())));
@@ -269,7 +282,7 @@ void TestExport::pdfOfADesign()
 {
     const QString pdf = dir_.filePath(QStringLiteral("known.pdf"));
     QCOMPARE(output::ExportDesign(pdf, design_, nullptr), output::ExportStatus::Ok);
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (page.isNull())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // The tests run under the C locale, and the test catalogue's paper gives
@@ -279,6 +292,62 @@ void TestExport::pdfOfADesign()
     // 2550 pixels' width, 1443.75 high, 3.68 mm (43.46 pixels) from the top.
     const QString mismatch = KnownSkinMismatch(page, QRectF(0, 43.46, 2550, 1443.75));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestExport::pngAtPrintResolution_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("72") << 72;
+    QTest::newRow("300") << 300;
+    QTest::newRow("1200") << 1200;
+}
+
+// --export OUT.png --dpi N: the skin as printed at N dots per inch, its
+// physical size in the PNG. The test catalogue's paper gives no printed
+// width: the whole width of a letter sheet, 215.9 mm.
+void TestExport::pngAtPrintResolution()
+{
+    QFETCH(int, dpi);
+    const QString png = dir_.filePath(QStringLiteral("print-%1.png").arg(dpi));
+    output::OutputOptions options;
+    options.dotsPerInch = dpi;
+    QString errors;
+    QCOMPARE(output::ExportDesign(png, design_, &errors, options), output::ExportStatus::Ok);
+    const QImage image(png);
+    const int width = int(std::lround(215.9 / 25.4 * dpi));
+    QCOMPARE(image.width(), width);
+    QCOMPARE(image.height(), int(std::lround(215.9 * 0.566176 / 25.4 * dpi)));
+    QCOMPARE(image.dotsPerMeterX(), int(std::lround(dpi / 25.4 * 1000)));
+    QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
+    // The same skin as the raster: the known design's colours where the raster has them.
+    const QString raster = dir_.filePath(QStringLiteral("raster.png"));
+    QCOMPARE(output::ExportDesign(raster, design_, &errors), output::ExportStatus::Ok);
+    const QImage small(raster);
+    const QImage reduced = image.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int close = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            if (qAbs(qGray(reduced.pixel(x, y)) - qGray(small.pixel(x, y))) < 48)
+                ++close;
+    QVERIFY2(close > small.width() * small.height() * 95 / 100, qPrintable(QString::number(close)));
+}
+
+// --export OUT.svg: the cut line, a drawing of the sheet, read back by Qt.
+void TestExport::cutLineOfADesign()
+{
+    const QString svg = dir_.filePath(QStringLiteral("cut.svg"));
+    output::OutputOptions options;
+    options.registrationMarks = true;
+    QString errors;
+    QCOMPARE(output::ExportDesign(svg, design_, &errors, options), output::ExportStatus::Ok);
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBoxF().size(), QSizeF(215.9, 279.4));
+    QVERIFY(renderer.elementExists(QStringLiteral("cut-line")));
+    QVERIFY(renderer.elementExists(QStringLiteral("registration-marks")));
+    const QRectF outline = renderer.boundsOnElement(QStringLiteral("cut-line"));
+    QVERIFY(QRectF(0, output::kSkinTopMm, 215.9, 215.9 * output::kSkinHeightPerWidth).contains(outline));
+    QVERIFY(outline.width() > 10 && outline.height() > 10);
 }
 
 void TestExport::failures_data()
@@ -299,7 +368,7 @@ void TestExport::failures_data()
         << QStringLiteral("Failed to open document.");
     QTest::newRow("unknown output format")
         << QStringLiteral("a.gif") << good << int(output::ExportStatus::BadOutput)
-        << QStringLiteral(".png or .pdf");
+        << QStringLiteral(".png, .pdf or .svg");
     QTest::newRow("output folder missing")
         << QStringLiteral("no/such/folder/a.png") << good << failed << QStringLiteral("Cannot write ");
 }
@@ -377,6 +446,37 @@ void TestExport::programRunsHeadless()
     CVormicaDoc doc;
     QCOMPARE(doc.OnOpenDocument(sample), FileResult::Ok);
     QVERIFY(doc.picture.hasContent);
+}
+
+// --print-to with a printer calibrated in the user settings (a PDF file by
+// its name): the page is scaled and moved by the correction.
+void TestExport::printToACalibratedPrinter()
+{
+    const base::PrinterCalibration correction{0.99, 0.995, 1.5, -1.0};
+    base::UserSettings().SetCalibration(QStringLiteral("calibrated.pdf"), correction);
+    const QString plain = dir_.filePath(QStringLiteral("plain.pdf"));
+    const QString calibrated = dir_.filePath(QStringLiteral("calibrated.pdf"));
+    QString errors;
+    QCOMPARE(output::PrintDesign(design_, plain, &errors), output::ExportStatus::Ok);
+    QCOMPARE(output::PrintDesign(design_, calibrated, &errors), output::ExportStatus::Ok);
+    base::UserSettings().SetCalibration(QStringLiteral("calibrated.pdf"), {});
+    const QImage before = RenderPdfPage(plain, kRenderDpi);
+    const QImage after = RenderPdfPage(calibrated, kRenderDpi);
+    if (before.isNull() || after.isNull())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const QRect a = InkBounds(before), b = InkBounds(after);
+    const double mm = kRenderDpi / 25.4;
+    QVERIFY2(std::abs(double(b.width()) / a.width() - correction.scaleX) < 0.001,
+             qPrintable(QStringLiteral("%1 / %2").arg(b.width()).arg(a.width())));
+    QVERIFY2(std::abs(double(b.height()) / a.height() - correction.scaleY) < 0.002,
+             qPrintable(QStringLiteral("%1 / %2").arg(b.height()).arg(a.height())));
+    // Scaled about the skin's top-left corner (the sheet's left edge, 3.68 mm
+    // down: the test paper has no margins), then moved.
+    const double left = a.left() / mm * correction.scaleX + correction.offsetXMm;
+    const double top = output::kSkinTopMm + (a.top() / mm - output::kSkinTopMm) * correction.scaleY +
+                       correction.offsetYMm;
+    QVERIFY2(std::abs(b.left() / mm - left) < 0.2, qPrintable(QString::number(b.left() / mm - left)));
+    QVERIFY2(std::abs(b.top() / mm - top) < 0.2, qPrintable(QString::number(b.top() / mm - top)));
 }
 
 // --print-to FILE.pdf: the page a PDF printer gives, placed as the Print
@@ -566,7 +666,7 @@ void TestExport::ownModelPrintsAtRealSize()
     QString errors;
     QCOMPARE(output::ExportDesign(pdf, design, &errors), output::ExportStatus::Ok);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
-    const QImage page = RenderPdfPage(pdf, output::kPdfDotsPerInch);
+    const QImage page = RenderPdfPage(pdf, kRenderDpi);
     if (!page.isNull()) {
         QRect red;
         for (int y = 0; y < page.height(); ++y) {
@@ -577,7 +677,7 @@ void TestExport::ownModelPrintsAtRealSize()
                     red |= QRect(x, y, 1, 1);
             }
         }
-        const double mmPerPixel = 25.4 / output::kPdfDotsPerInch;
+        const double mmPerPixel = 25.4 / kRenderDpi;
         // The page is printed at true size: millimetres on the page are millimetres of the case.
         const double letterPrintWidth = catalogue::CaseModelGenerator::ShippedPapers().front().printWidthMm;
         const double width = red.width() * mmPerPixel;

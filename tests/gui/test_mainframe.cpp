@@ -72,7 +72,7 @@ private:
 
 class NoPrinters : public dialogs::PrinterSeam {
 public:
-    Choice ChoosePrinter(QPrinter &, QWidget *) override { return Choice::Cancelled; }
+    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
     void ShowPreview(QWidget *, const PagePainter &) override {}
 };
 
@@ -122,7 +122,8 @@ QStringList EnglishMenus()
     return {
         "&File|&New=57600|&Open...=57601|&Save=57603|Save &As...=57604|-|&Import Image=32771|-|Page "
         "S&etup=32782|"
-        "&Print=57607|Print Pre&view=57609|-|Recent File=33300|-|E&xit=57665",
+        "&Print=57607|Print Pre&view=57609|Print Outline &Test=33201|Export &Cut Line...=33200|"
+        "Printer Ca&libration...=33202|-|Recent File=33300|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
         "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
@@ -149,6 +150,7 @@ private slots:
     void title();
     void commandStatesFollowTheView();
     void barsToggle();
+    void pictureResolutionInStatusBar();
     void commandLineDesignSkipsWizard_data();
     void commandLineDesignSkipsWizard();
     void unopenableDesignEndsStartUp_data();
@@ -173,6 +175,30 @@ private slots:
     void aboutBox_data();
     void aboutBox();
 };
+
+// The status bar shows the opened design's picture in pixels per printed
+// inch, with a warning sign and its reason below 150.
+void TestMainFrame::pictureResolutionInStatusBar()
+{
+    SettingsFile settings({"LangCode=1033"});
+    AppFixture f;
+    QVERIFY(f.Start(QStringLiteral(VORMICA_SOURCE_DIR "/examples/sunset-with-name.vormica"), true));
+    QLabel *label = f.Frame()->PictureResolutionLabel();
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisibleTo(f.Frame()));
+    QVERIFY2(label->text().endsWith(QStringLiteral(" ppi")), qPrintable(label->text()));
+    QVERIFY(label->toolTip().contains(QStringLiteral("pixels per inch")));
+
+    f.Frame()->ShowPictureResolution(96.4);
+    QVERIFY(label->property("soft").toBool());
+    QVERIFY(label->text().contains(QStringLiteral("<img")) && label->text().contains(QStringLiteral("96 ppi")));
+    QVERIFY2(label->toolTip().contains(QStringLiteral("below 150")), qPrintable(label->toolTip()));
+    f.Frame()->ShowPictureResolution(300);
+    QVERIFY(!label->property("soft").toBool());
+    QCOMPARE(label->text(), QStringLiteral("300 ppi"));
+    f.Frame()->ShowPictureResolution(0);
+    QVERIFY(!label->isVisibleTo(f.Frame()));
+}
 
 void TestMainFrame::menuBarEnglish()
 {

@@ -33,7 +33,7 @@ constexpr char kPictureVariable[] = "VORMICA_RECOVERY_PICTURE";
 
 class NoPrinters : public dialogs::PrinterSeam {
 public:
-    Choice ChoosePrinter(QPrinter &, QWidget *) override { return Choice::Cancelled; }
+    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
     void ShowPreview(QWidget *, const PagePainter &) override {}
 };
 

@@ -5,7 +5,7 @@ program=$1
 completion=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-touch "$work/sunset.vormica" "$work/notes.txt" "$work/skin.png"
+touch "$work/sunset.vormica" "$work/notes.txt" "$work/skin.png" "$work/cut.svg"
 mkdir "$work/designs"
 cd "$work" || exit 1
 
@@ -39,7 +39,8 @@ options=$("$program" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u | tr '\n'
 expect "vormica --" "$options"
 expect "vormica " "designs sunset.vormica "
 expect "vormica --print " "designs sunset.vormica "
-expect "vormica --export " "designs skin.png "
+expect "vormica --export " "cut.svg designs skin.png "
+expect "vormica --export skin.png sunset.vormica --dpi " " "
 expect "vormica --export skin.png " "designs sunset.vormica "
 expect "vormica --print-to printer.pdf " "designs sunset.vormica "
 exit $((failures > 0))

@@ -219,6 +219,8 @@ private slots:
     void pictureInColourInsideGreyOutside_data();
     void pictureInColourInsideGreyOutside();
     void insideOnlyShowsWhiteOutside();
+    void transparencyOverBackgroundAndWhite_data();
+    void transparencyOverBackgroundAndWhite();
     void textShowsOutsideInNormalMode();
     void outlinePartlyOutsideViewFillsVisiblePart();
     void outlineWithoutPoints();
@@ -318,6 +320,62 @@ void TestCompositor::insideOnlyShowsWhiteOutside()
             QCOMPARE(At(out, x, y), kColourWhite);
         }
     QCOMPARE(InkBox(out, 0x0000FF, inner), QRect());
+}
+
+void TestCompositor::transparencyOverBackgroundAndWhite_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("insideOnly");
+    QTest::newRow("upright") << 0.0f << 1.0f << false;
+    QTest::newRow("turned, reduced") << 30.0f << 0.25f << false;
+    QTest::newRow("skin raster") << 0.0f << 1.0f << true;
+}
+
+// A picture whose pixels are clear, half and fully covered in blue: inside
+// the outline over the background colour, outside over white, never black.
+void TestCompositor::transparencyOverBackgroundAndWhite()
+{
+    QFETCH(float, angle);
+    QFETCH(float, scale);
+    QFETCH(bool, insideOnly);
+    QImage picture(int(400 / scale), int(400 / scale), QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0)); // clear, and black where it is not
+    const int half = picture.height() / 2;
+    for (int y = half; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, x < picture.width() / 2 ? qRgba(0, 0, 255, 128) : qRgba(0, 0, 255, 255));
+    Scene scene;
+    scene.insideOnly = insideOnly;
+    scene.background = 0x0000C0; // COLORREF: a dark red
+    LoadPicture(scene.picture, picture, 0, 0, 0, scale);
+    QVERIFY(!scene.picture.coverageBitmap.isNull());
+    // Turned about its centre, its upper half stays clear over the upper window.
+    PlaceAndPrepare(scene.picture, 0, 0, angle, scale);
+    const QImage out = scene.Compose();
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 3)
+                return false;
+        return true;
+    };
+    // Clear: the background inside, white (or its grey) outside.
+    QCOMPARE(At(out, 100, 35), 0x0000C0u);
+    QCOMPARE(At(out, 100, 5), kColourWhite);
+    if (angle == 0.0f) {
+        // Half covered in blue over dark red: (0, 0, 255)/2 + (192, 0, 0)/2.
+        QVERIFY2(near(At(out, 80, 60), 0x80005F), qPrintable(QString::number(At(out, 80, 60), 16)));
+        QCOMPARE(At(out, 120, 60), 0xFF0000u);
+        // Outside, half covered over white: the grey of (127, 127, 255), never black.
+        if (!insideOnly)
+            QVERIFY2(near(At(out, 10, 95), 0xAAAAAA), qPrintable(QString::number(At(out, 10, 95), 16)));
+    }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (QRect(47, 22, 106, 56).contains(x, y) && !QRect(52, 27, 96, 46).contains(x, y))
+                continue; // the outline's black edge
+            else if (At(out, x, y) == 0)
+                QFAIL(qPrintable(QStringLiteral("black at %1,%2").arg(x).arg(y)));
 }
 
 void TestCompositor::textShowsOutsideInNormalMode()

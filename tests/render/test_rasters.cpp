@@ -11,6 +11,7 @@
 #include "render/TextTag.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -173,6 +174,8 @@ private slots:
     void truncatedRunLengthBmpHasDefinedRows();
     void exifRotatedJpegLoadsUpright();
     void alphaKeepsStoredColours();
+    void colourProfileConvertedToSrgb_data();
+    void colourProfileConvertedToSrgb();
     void picture48MegapixelsLoads();
     void rotatedSizes_data();
     void rotatedSizes();
@@ -428,15 +431,78 @@ void TestRasters::exifRotatedJpegLoadsUpright()
     QVERIFY(Near(raster.sourceBitmap.pixel(70, 35), 0xFFFFFF, 24));
 }
 
+// The decoder keeps the alpha channel; the placed picture keeps the picture
+// over white and its coverage apart, for the compositor to put it over the
+// design's background.
 void TestRasters::alphaKeepsStoredColours()
 {
     QImage picture(4, 4, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 200, 30, 0));
     picture.setPixel(1, 1, qRgba(250, 5, 6, 128));
-    const QImage image = PictureDecoder::Decode(Encode(picture, "png"));
-    QCOMPARE(image.format(), QImage::Format_RGB32);
-    QCOMPARE(image.pixel(0, 0), qRgb(10, 200, 30));
-    QCOMPARE(image.pixel(1, 1), qRgb(250, 5, 6));
+    picture.setPixel(2, 2, qRgba(1, 2, 3, 255));
+    const QByteArray png = Encode(picture, "png");
+    const QImage image = PictureDecoder::Decode(png);
+    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    QCOMPARE(image.pixel(0, 0), qRgba(10, 200, 30, 0));
+    QCOMPARE(image.pixel(1, 1), qRgba(250, 5, 6, 128));
+
+    PlacedRaster raster;
+    QCOMPARE(raster.LoadPictureFromBytes(png), 1);
+    QCOMPARE(raster.sourceBitmap.format(), QImage::Format_RGB32);
+    QCOMPARE(raster.sourceBitmap.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(raster.sourceBitmap.pixel(1, 1), qRgb(252, 130, 130));
+    QCOMPARE(raster.sourceBitmap.pixel(2, 2), qRgb(1, 2, 3));
+    QCOMPARE(raster.coverageBitmap.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(raster.coverageBitmap.pixel(1, 1), qRgb(128, 128, 128));
+    QCOMPARE(raster.coverageBitmap.pixel(2, 2), qRgb(255, 255, 255));
+
+    // An opaque picture keeps no coverage.
+    picture.fill(qRgba(10, 200, 30, 255));
+    QCOMPARE(PictureDecoder::Decode(Encode(picture, "png")).format(), QImage::Format_RGB32);
+    QCOMPARE(raster.LoadPictureFromBytes(Encode(picture, "png")), 1);
+    QVERIFY(raster.coverageBitmap.isNull());
+}
+
+void TestRasters::colourProfileConvertedToSrgb_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("Display P3, PNG") << int(QColorSpace::DisplayP3) << QByteArray("png");
+    QTest::newRow("Adobe RGB, PNG") << int(QColorSpace::AdobeRgb) << QByteArray("png");
+    QTest::newRow("ProPhoto RGB, JPEG") << int(QColorSpace::ProPhotoRgb) << QByteArray("jpeg");
+    QTest::newRow("sRGB, PNG: as stored") << int(QColorSpace::SRgb) << QByteArray("png");
+}
+
+// A picture with a wide-gamut profile embedded is converted to sRGB once at
+// load; the file's bytes stay as they were.
+void TestRasters::colourProfileConvertedToSrgb()
+{
+    QFETCH(int, space);
+    QFETCH(QByteArray, format);
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(60, 170, 90));
+    for (int x = 8; x < 16; ++x)
+        for (int y = 0; y < 8; ++y)
+            picture.setPixel(x, y, qRgb(200, 80, 40));
+    picture.setColorSpace(QColorSpace(QColorSpace::NamedColorSpace(space)));
+    const QByteArray bytes = Encode(picture, format.constData());
+    const QByteArray kept = bytes;
+    QImage stored;
+    QVERIFY(stored.loadFromData(bytes, format.constData()));
+    QVERIFY(stored.colorSpace().isValid());
+    const QImage expected = stored.convertedToColorSpace(QColorSpace::SRgb).convertToFormat(QImage::Format_RGB32);
+
+    PlacedRaster raster;
+    QCOMPARE(raster.LoadPictureFromBytes(bytes), 1);
+    QCOMPARE(bytes, kept);
+    for (const QPoint at : {QPoint(3, 4), QPoint(12, 4)}) {
+        const QRgb got = raster.sourceBitmap.pixel(at);
+        QCOMPARE(got, expected.pixel(at));
+        if (space != int(QColorSpace::SRgb))
+            QVERIFY2(got != stored.pixel(at), "the wide-gamut colour was not converted");
+        else
+            QCOMPARE(got, stored.pixel(at));
+    }
 }
 
 void TestRasters::picture48MegapixelsLoads()

@@ -30,7 +30,7 @@ const QList<int> kTranslatedExtras = {105,   128,   57345, 57600, 57601, 57603, 
 // Drop-down menus (and the bar) whose mnemonics must not collide.
 const QList<QPair<const char *, QList<int>>> kMenus = {
     {"bar", {32801, 32802, 32803, 32804, 32805}},
-    {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 32815}},
+    {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 33210, 33211, 33212, 32815}},
     {"edit", {32816, 32884, 32818, 32819}},
     {"view", {32820, 32821, 32822, 32823}},
     {"image", {32824, 32825, 32826, 33001}},
@@ -40,7 +40,7 @@ const QList<QPair<const char *, QList<int>>> kMenus = {
 // The program's later texts (the user's own case models and after): translated
 // like the program's own range.
 constexpr int kFirstOwnModelsId = 33000;
-constexpr int kLastOwnModelsId = 33399;
+constexpr int kLastOwnModelsId = 33999;
 
 // The framework's strings start here; lower ids are the program's own.
 constexpr int kFirstFrameworkId = 57344;

@@ -38,12 +38,14 @@ class FakePrinters : public dialogs::PrinterSeam {
 public:
     Choice choice = Choice::Cancelled;
     QString pdfPath;
+    bool registrationMarks = false;
     int dialogs = 0;
     PagePainter previewPainter;
 
-    Choice ChoosePrinter(QPrinter &printer, QWidget *) override
+    Choice ChoosePrinter(QPrinter &printer, QWidget *, PageChoices &choices) override
     {
         ++dialogs;
+        choices.registrationMarks = registrationMarks;
         if (choice == Choice::Printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfPath);
@@ -152,6 +154,9 @@ private slots:
     void printPageGeometry();
     void printCommand_data();
     void printCommand();
+    void noPrinterInstalledOffersPdf_data();
+    void noPrinterInstalledOffersPdf();
+    void outlineTestAndCutLine();
     void previewDrawsThePrintedPage();
     void realPreviewDialogPaintsThePage();
 };
@@ -558,6 +563,77 @@ void TestView::printCommand_data()
     QTest::newRow("no printer") << int(dialogs::PrinterSeam::Choice::NoPrinter) << false << 1;
 }
 
+void TestView::noPrinterInstalledOffersPdf_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes, a file") << int(dialogs::MessageAnswer::Yes) << true << true;
+    QTest::newRow("yes, then cancelled") << int(dialogs::MessageAnswer::Yes) << false << false;
+    QTest::newRow("no") << int(dialogs::MessageAnswer::No) << true << false;
+}
+
+// Without any printer, Print asks to save the page as a PDF instead, the page
+// the export would write, and no dead end.
+void TestView::noPrinterInstalledOffersPdf()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    QVERIFY(f.ShowAndPaint());
+    QTRY_VERIFY(f.view->SkinRasterValid());
+    f.printers.choice = dialogs::PrinterSeam::Choice::NoneInstalled;
+    f.dialogs.messageAnswers.push_back(dialogs::MessageAnswer(answer));
+    const QString path = dir.filePath("page"); // the suffix is added
+    f.dialogs.saveAnswers.push_back(chooseFile ? std::optional<QString>(path) : std::nullopt);
+    f.Command(cmd::kPrint);
+    QCOMPARE(int(f.dialogs.messages.size()), 1);
+    QCOMPARE(f.dialogs.messages.front().buttons, dialogs::MessageButtons::YesNo);
+    QVERIFY(f.dialogs.messages.front().text.contains(QStringLiteral("PDF")));
+    QVERIFY(f.dialogs.messages.front().text != QStringLiteral("No printer found!"));
+    QCOMPARE(QFile::exists(path + ".pdf"), written);
+    if (written) {
+        QFile pdf(path + ".pdf");
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF"));
+    }
+}
+
+// The outline test print and the cut line carry only the outline, the marks
+// when the print dialog's options asked for them.
+void TestView::outlineTestAndCutLine()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    f.doc.backgroundColour = 0x0000FF;
+    QVERIFY(f.ShowAndPaint());
+    QTRY_VERIFY(f.view->SkinRasterValid());
+    f.printers.choice = dialogs::PrinterSeam::Choice::Printer;
+    f.printers.registrationMarks = true;
+    f.printers.pdfPath = dir.filePath("outline.pdf");
+    f.Command(cmd::kPrintOutlineTest);
+    QVERIFY(QFile::exists(f.printers.pdfPath));
+    QVERIFY(f.view->PrintChoices().registrationMarks);
+    // No picture and no background: the page holds only lines, no image.
+    QFile pdf(f.printers.pdfPath);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(!pdf.readAll().contains("/Subtype /Image"));
+
+    f.dialogs.saveAnswers.push_back(dir.filePath("cut"));
+    f.Command(cmd::kExportCutLine);
+    QCOMPARE(f.dialogs.saveStarts.back().right(4), QStringLiteral(".svg"));
+    QFile svg(dir.filePath("cut.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.contains("id=\"cut-line\""));
+    QVERIFY(text.contains("id=\"registration-marks\""));
+    QVERIFY(f.dialogs.messages.empty());
+}
+
 void TestView::printCommand()
 {
     QFETCH(int, choice);
@@ -608,11 +684,11 @@ void TestView::previewDrawsThePrintedPage()
     }
     {
         QPainter p(&printed);
-        output::DrawSkinPage(p, f.view->SkinRaster(), page);
+        output::DrawSkinPage(p, f.view->PrintSource(), page);
     }
     QCOMPARE(preview, printed);
     QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
-    // Printing uses the raster as it is; nothing is composed again.
+    // The page is composed from the design; the window's own composition stays.
     QCOMPARE(f.view->CompositionCount(), compositions);
 }
 
