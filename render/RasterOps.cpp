@@ -174,6 +174,10 @@ namespace {
 // from their outlines. A glyph no installed face has goes through the cache
 // at any size, as an em-square image: at a giant em that is gigabytes.
 constexpr double kMaxCachedGlyph = 64.0;
+// Qt fills the outlines of a run as one path, in a time that grows faster
+// than the number of glyphs once they are thousands of pixels high (a second
+// for sixteen condensed letters); such glyphs are filled one by one.
+constexpr int kMaxEmFilledTogether = 1024;
 // Qt lays text out in 26.6 fixed point: a line must stay far inside its range.
 constexpr double kMaxLaidOutWidth = 4'000'000.0;
 
@@ -266,10 +270,16 @@ QRect DrawTextOutlines(QPainter &painter, const QTransform &world, const QString
             for (const QPointF &p : std::as_const(keptPositions))
                 painter.drawRect(QRectF(p.x() + 2, p.y() - em + 2, em - 5, em - 5));
             painter.restore();
-        } else {
+        } else if (font.pixelSize() <= kMaxEmFilledTogether) {
             run.setGlyphIndexes(keptGlyphs);
             run.setPositions(keptPositions);
             painter.drawGlyphRun(QPointF(0, 0), run);
+        } else {
+            for (qsizetype i = 0; i < keptGlyphs.size(); ++i) {
+                run.setGlyphIndexes({keptGlyphs[i]});
+                run.setPositions({keptPositions[i]});
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            }
         }
     }
     // Underline and strike-out across the whole line, clipped like the glyphs.
