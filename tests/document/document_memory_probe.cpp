@@ -56,6 +56,10 @@ int main(int argc, char *argv[])
     catalogue::Catalogue catalogue;
     if (args.size() == 3 && !catalogue.Load(args[2]))
         return 5;
+    // A fault that would take gigabytes fails here rather than swamping the machine.
+    const rlim_t limit = rlim_t(3) << 30;
+    const rlimit addressSpace{limit, limit};
+    setrlimit(RLIMIT_AS, &addressSpace);
     const long before = PeakKib();
     CVormicaDoc doc;
     const FileResult result = doc.OnOpenDocument(args[1]);

@@ -555,6 +555,13 @@ void TestDocument::hostileDesignsStayWithinTheBudget_data()
     QTest::newRow("giant missing glyphs") << TextDesign(missing, -16384, 0) << ok << 150 << true;
     QTest::newRow("giant stretched missing glyphs") << TextDesign(missing, -16384, 100000) << ok << 150 << true;
     QTest::newRow("longest giant text") << TextDesign(QString(65535, QChar('W')), -16384, 1) << ok << 250 << true;
+    // What the fuzzer found: the same in a file, placed at a giant scale, and
+    // stretched as far as a font goes (9 GB before).
+    for (const char *name : {"found-giant-stretched-missing-glyphs", "found-giant-missing-glyphs-far-off"}) {
+        QFile found(QStringLiteral(VORMICA_TEST_DATA_DIR "/document/fuzz/compose/") + QLatin1String(name));
+        QVERIFY(found.open(QIODevice::ReadOnly));
+        QTest::newRow(name) << found.readAll() << ok << 150 << true;
+    }
 }
 
 void TestDocument::hostileDesignsStayWithinTheBudget()
