@@ -253,7 +253,8 @@ QRect DrawTextOutlines(QPainter &painter, const QTransform &world, const QString
         QList<QPointF> keptPositions;
         for (qsizetype i = 0; i < std::min(glyphs.size(), positions.size()); ++i) {
             const QPointF p = positions[i];
-            const QRectF around = toDevice.mapRect(QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach));
+            const QRectF around =
+                toDevice.mapRect(QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach));
             if (!around.intersects(visible))
                 continue;
             touched |= around;

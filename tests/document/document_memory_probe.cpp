@@ -40,8 +40,8 @@ void Compose(CVormicaDoc &doc, const catalogue::Catalogue &catalogue)
         mapping.SetPixelRect(0, 0, 96, 64);
         QImage window = render::CreateRaster(96, 64);
         render::FillSolid(window, doc.backgroundColour);
-        render::ComposeSkin(window, mapping, doc.picture, doc.textRaster, doc.outline, false, true, doc.textTag,
-                            true);
+        render::ComposeSkin(window, mapping, doc.picture, doc.textRaster, doc.outline, false, true,
+                            doc.textTag, true);
     }
     ComposeSkinRaster(doc, catalogue, {0.0f, 0.0f}, true);
 }

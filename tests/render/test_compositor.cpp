@@ -711,7 +711,8 @@ void TestCompositor::giantMissingGlyphsDrawOnlyWhatShows()
     // Far off the device, nothing is drawn and nothing touched.
     QImage far = Solid(96, 64, kColourWhite);
     QPainter painter(&far);
-    QVERIFY(DrawText(painter, QTransform::fromTranslate(2147483647.0, -2147483648.0), text, record, 0).isEmpty());
+    QVERIFY(
+        DrawText(painter, QTransform::fromTranslate(2147483647.0, -2147483648.0), text, record, 0).isEmpty());
     painter.end();
     QCOMPARE(far, Solid(96, 64, kColourWhite));
 }
