@@ -83,22 +83,6 @@ bool ShrinkFont(QFont &font, double factor)
     return true;
 }
 
-// Lays the text out on one line. The layout is measured and then drawn as it
-// is, so a text is shaped once for each font tried.
-void LayOutLine(QTextLayout &layout, const QFont &font)
-{
-    layout.clearLayout();
-    layout.setFont(font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setNumColumns(static_cast<int>(layout.text().size()));
-    layout.endLayout();
-}
-
 // Draws the laid-out line on an opaque background, so the whole cell takes
 // the fill colour, with its baseline where the face's rounded ascent puts it.
 void DrawLine(QImage &target, const QTextLayout &layout, const QFontMetrics &metrics, uint32_t fillColour,
@@ -208,7 +192,7 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
         ShrinkFont(font, kMaxLaidOutWidth / widest);
 
     QTextLayout layout(textTag.text);
-    LayOutLine(layout, font);
+    LayOutTextLine(layout, font);
     int cx = LineAdvance(layout);
     int cy = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
     // Turned by any angle, the text raster must fit in kMaxTextRasterSpan:
@@ -216,7 +200,7 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
     for (int step = 0; step < kMaxShrinkSteps && int64_t(cx) + cy > kMaxTextRasterSpan; ++step) {
         if (!ShrinkFont(font, 0.98 * kMaxTextRasterSpan / (double(cx) + cy)))
             break;
-        LayOutLine(layout, font);
+        LayOutTextLine(layout, font);
         cx = LineAdvance(layout);
         cy = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
     }
@@ -244,7 +228,7 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
             QImage sketch = CreateRaster(std::max(1, qRound(cx * k)), std::max(1, qRound(cy * k)));
             if (!sketch.isNull()) {
                 QTextLayout small(textTag.text);
-                LayOutLine(small, drawn);
+                LayOutTextLine(small, drawn);
                 DrawLine(sketch, small, QFontMetrics(drawn), fillColour, textTag.colour);
                 StretchOpaque(sourceBitmap, sourceBitmap.rect(), sketch, sketch.rect());
             } else {

@@ -5,7 +5,11 @@
 #include "render/PixelRounding.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -164,17 +168,184 @@ void FillPolygonWinding(QImage &dst, const QPolygon &polygon, uint32_t colorRef)
     painter.drawPolygon(polygon, Qt::WindingFill);
 }
 
-void DrawText(QPainter &painter, const QTransform &world, const QString &text, const LogFont &font,
-              uint32_t textColorRef)
+namespace {
+
+// Qt keeps glyphs up to this size in its glyph cache and draws larger ones
+// from their outlines. A glyph no installed face has goes through the cache
+// at any size, as an em-square image: at a giant em that is gigabytes.
+constexpr double kMaxCachedGlyph = 64.0;
+// Qt fills the outlines of a run as one path, in a time that grows faster
+// than the number of glyphs once they are thousands of pixels high (a second
+// for sixteen condensed letters); such glyphs are filled one by one.
+constexpr int kMaxEmFilledTogether = 1024;
+// Qt lays text out in 26.6 fixed point: a line must stay far inside its range.
+constexpr double kMaxLaidOutWidth = 4'000'000.0;
+
+double StretchFactor(const QFont &font)
 {
-    const QFont qfont = ToQFont(font);
+    return font.stretch() <= 0 ? 1.0 : font.stretch() / 100.0;
+}
+
+// The cell of the text with an em of room on every side, in device pixels.
+QRect CellOnDevice(const QTransform &world, qreal advance, qreal cell, const QRect &device)
+{
+    const QRectF around(-cell, -cell, advance + 2 * cell, 3 * cell);
+    return world.mapRect(around).toAlignedRect().intersected(device);
+}
+
+QRect DeviceArea(QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    QRect area(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+    if (painter.hasClipping()) {
+        painter.save();
+        painter.resetTransform();
+        area = area.intersected(painter.clipBoundingRect().toAlignedRect());
+        painter.restore();
+    }
+    return area;
+}
+
+// A text too large for Qt's glyph cache, drawn glyph by glyph from outlines:
+// laid out once (at a smaller em when the line would pass Qt's fixed-point
+// range, then scaled up), and only the glyphs that can reach the device are
+// drawn. A glyph no face has is drawn as Qt draws it, a hollow em square.
+QRect DrawTextOutlines(QPainter &painter, const QTransform &world, const QString &text, const QFont &font,
+                       const QColor &colour, const QRect &device)
+{
+    const double stretch = StretchFactor(font);
+    QFont laid(font);
+    const double widest =
+        static_cast<double>(text.size()) * QFontMetricsF(font).maxWidth() * std::max(1.0, stretch);
+    if (widest > kMaxLaidOutWidth)
+        laid.setPixelSize(
+            std::max(1, static_cast<int>(std::floor(font.pixelSize() * kMaxLaidOutWidth / widest))));
+    const double k = static_cast<double>(font.pixelSize()) / laid.pixelSize();
+
+    QTextLayout layout(text);
+    LayOutTextLine(layout, laid);
+    const QTextLine line = layout.lineAt(0);
+    if (!line.isValid())
+        return {};
+    // The baseline where drawText puts it: the face's rounded ascent at the true size.
+    const QTransform toDevice = QTransform::fromTranslate(0, -line.ascent()) * QTransform::fromScale(k, k) *
+                                QTransform::fromTranslate(0, QFontMetrics(font).ascent()) * world;
+    const QRectF visible(device);
+    const double em = laid.pixelSize();
+    const double cell = line.ascent() + line.descent();
+
+    painter.save();
+    painter.setTransform(toDevice);
+    painter.setPen(colour);
+    QRectF touched;
+    for (QGlyphRun run : layout.glyphRuns()) {
+        run.setOverline(false);
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        const QRawFont raw = run.rawFont();
+        // The box face Qt falls back on has no size of its own.
+        const bool box = raw.pixelSize() <= 0;
+        const double reach =
+            2.0 * (std::max(em, box ? 0.0 : raw.maxCharWidth()) * std::max(1.0, stretch) + cell);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < std::min(glyphs.size(), positions.size()); ++i) {
+            const QPointF p = positions[i];
+            const QRectF around =
+                toDevice.mapRect(QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach));
+            if (!around.intersects(visible))
+                continue;
+            touched |= around;
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(p);
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        if (box) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(colour, 0));
+            painter.setBrush(Qt::NoBrush);
+            for (const QPointF &p : std::as_const(keptPositions))
+                painter.drawRect(QRectF(p.x() + 2, p.y() - em + 2, em - 5, em - 5));
+            painter.restore();
+        } else if (font.pixelSize() <= kMaxEmFilledTogether) {
+            run.setGlyphIndexes(keptGlyphs);
+            run.setPositions(keptPositions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        } else {
+            for (qsizetype i = 0; i < keptGlyphs.size(); ++i) {
+                run.setGlyphIndexes({keptGlyphs[i]});
+                run.setPositions({keptPositions[i]});
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            }
+        }
+    }
+    // Underline and strike-out across the whole line, clipped like the glyphs.
+    const QFontMetricsF metrics(laid);
+    const double thickness = std::max(metrics.lineWidth(), 1.0 / k);
+    const double baseline = line.ascent();
+    const QRectF lineBox(0, 0, line.horizontalAdvance(), 0);
+    if (font.underline())
+        painter.fillRect(lineBox.adjusted(0, baseline + metrics.underlinePos(), 0,
+                                          baseline + metrics.underlinePos() + thickness),
+                         colour);
+    if (font.strikeOut())
+        painter.fillRect(lineBox.adjusted(0, baseline - metrics.strikeOutPos(), 0,
+                                          baseline - metrics.strikeOutPos() + thickness),
+                         colour);
+    painter.restore();
+    if (font.underline() || font.strikeOut())
+        touched |= toDevice.mapRect(QRectF(0, 0, line.horizontalAdvance(), 2 * cell));
+    return touched.toAlignedRect().intersected(device);
+}
+
+} // namespace
+
+void LayOutTextLine(QTextLayout &layout, const QFont &font)
+{
+    layout.clearLayout();
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(static_cast<int>(layout.text().size()));
+    layout.endLayout();
+}
+
+QRect DrawText(QPainter &painter, const QTransform &world, const QString &text, const QFont &font,
+               uint32_t textColorRef)
+{
+    const QRect device = DeviceArea(painter);
+    const QColor colour = QColorFromColorRef(textColorRef);
+    const double size = font.pixelSize() * std::sqrt(std::abs(world.determinant()));
+    if (size * std::max(1.0, StretchFactor(font)) > kMaxCachedGlyph)
+        return DrawTextOutlines(painter, world, text, font, colour, device);
+
+    const QFontMetrics metrics(font);
+    const QRect touched =
+        CellOnDevice(world, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(), device);
+    if (touched.isEmpty())
+        return {};
     painter.save();
     painter.setTransform(world);
-    painter.setFont(qfont);
-    painter.setPen(QColorFromColorRef(textColorRef));
+    painter.setFont(font);
+    painter.setPen(colour);
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(QPointF(0, QFontMetrics(qfont).ascent()), text);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
     painter.restore();
+    return touched;
+}
+
+QRect DrawText(QPainter &painter, const QTransform &world, const QString &text, const LogFont &font,
+               uint32_t textColorRef)
+{
+    return DrawText(painter, world, text, ToQFont(font), textColorRef);
 }
 
 QSize TextExtent(const QString &text, const LogFont &font)

@@ -2,6 +2,7 @@
 
 #include "render/LogFont.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QPolygon>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace vormica::render {
 
@@ -72,9 +74,18 @@ void DrawLine(QImage &dst, QPoint from, QPoint to, int penWidth, uint32_t colorR
 void FillPolygonWinding(QImage &dst, const QPolygon &polygon, uint32_t colorRef);
 
 // Draws `text` with its cell's top-left corner at (0, 0) of the world transform,
-// transparent background. `painter` must be active on the target.
-void DrawText(QPainter &painter, const QTransform &world, const QString &text, const LogFont &font,
-              uint32_t textColorRef);
+// transparent background. `painter` must be active on the target. Returns the
+// device pixels the text may have touched (its cell with an em of room on
+// every side), within the device and the painter's clip. Text larger than
+// Qt's glyph cache is drawn from its outlines, only the glyphs that can show,
+// so a giant or far-stretched font costs no more than the pixels it covers.
+QRect DrawText(QPainter &painter, const QTransform &world, const QString &text, const QFont &font,
+               uint32_t textColorRef);
+QRect DrawText(QPainter &painter, const QTransform &world, const QString &text, const LogFont &font,
+               uint32_t textColorRef);
+
+// Lays `layout`'s text out on one line in `font`, for measuring and drawing.
+void LayOutTextLine(QTextLayout &layout, const QFont &font);
 
 // Width (advance) and height (ascent + descent) of `text` in pixels.
 QSize TextExtent(const QString &text, const LogFont &font);

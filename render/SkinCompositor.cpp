@@ -8,7 +8,6 @@
 #include "render/RasterOps.h"
 #include "render/RowThreads.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -84,13 +83,13 @@ QColor Grey(uint8_t level)
     return QColor(level, level, level);
 }
 
-// Where and how DrawTextTag draws: the world transform and the font record
-// with the height the placement gives. `visible` is false when the text would
-// be less than a pixel high.
+// Where and how DrawTextTag draws: the world transform and the font with the
+// height the placement gives. `visible` is false when the text would be less
+// than a pixel high.
 struct TextPlan {
     bool visible = false;
     QTransform world;
-    LogFont font;
+    QFont font;
 };
 
 TextPlan PlanText(const TextTag &textTag, const ViewMapping &mapping, const PlacedRaster &textRaster,
@@ -115,23 +114,22 @@ TextPlan PlanText(const TextTag &textTag, const ViewMapping &mapping, const Plac
     TextPlan plan;
     // The cell height follows the placement; below one pixel nothing would
     // show, and a zero height would ask for the default size instead.
-    plan.font = textTag.font;
-    plan.font.lfHeight = TruncateToInt(th);
-    plan.visible = plan.font.lfHeight >= 1;
+    LogFont font = textTag.font;
+    font.lfHeight = TruncateToInt(th);
+    plan.visible = font.lfHeight >= 1;
+    if (!plan.visible)
+        return plan;
+    // A record's width is the text's width at the record's own size: the
+    // stretch it makes there is kept at every zoom and scale, so the text
+    // grows in both directions with its height, as the tag's box does.
+    font.lfWidth = 0;
+    plan.font = ToQFont(font);
+    if (textTag.font.lfWidth != 0)
+        plan.font.setStretch(ToQFont(textTag.font).stretch());
     const float c = std::cos(alphaRadians);
     const float s = std::sin(alphaRadians);
     plan.world = QTransform(c, -s, s, c, X0, Y0);
     return plan;
-}
-
-// Window pixels the text may touch: its cell with an em of room on every
-// side for glyphs that reach beyond it.
-QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &window)
-{
-    const QFontMetrics metrics(ToQFont(plan.font));
-    const qreal margin = metrics.ascent() + metrics.descent();
-    const QRectF cell(-margin, -margin, metrics.horizontalAdvance(text) + 2 * margin, 3 * margin);
-    return plan.world.mapRect(cell).toAlignedRect().intersected(window);
 }
 
 // A picture kept over white (PlacedRaster::coverageBitmap) put over the
@@ -353,11 +351,11 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;
         const TextPlan plan = PlanText(textTag, mapping, textRaster, alpha);
         if (plan.visible) {
+            QRect touched;
             {
                 QPainter painter(&target);
-                DrawText(painter, plan.world, textTag.text, plan.font, textTag.colour);
+                touched = DrawText(painter, plan.world, textTag.text, plan.font, textTag.colour);
             }
-            const QRect touched = TextDeviceRect(plan, textTag.text, QRect(0, 0, W, H));
             if (!touched.isEmpty())
                 RestoreClasses(target, mask, touched, insideOnly);
         }

@@ -534,20 +534,41 @@ void TestDocument::hostileDesignsStayWithinTheBudget_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("maxMegabytes"); // growth of the peak resident size
+    QTest::addColumn<bool>("composed");    // the window and the skin raster composed too
     const int ok = int(Status::Ok);
     // A 100 MP photo opens at any angle: the picture is held once, with its
     // reduced copies, and never turned.
-    QTest::newRow("100 MP picture at 45°") << PictureDesign(RunLengthBmp(10000, 10000), 45) << ok << 600;
-    QTest::newRow("100 MP picture at 90°") << PictureDesign(RunLengthBmp(10000, 10000), 90) << ok << 600;
+    QTest::newRow("100 MP picture at 45°")
+        << PictureDesign(RunLengthBmp(10000, 10000), 45) << ok << 600 << false;
+    QTest::newRow("100 MP picture at 90°")
+        << PictureDesign(RunLengthBmp(10000, 10000), 90) << ok << 600 << false;
     // Each would take gigabytes if read without counting first.
-    QTest::newRow("giant condensed font") << TextDesign(QString(64, QChar('A')), -16384, 1) << ok << 400;
-    QTest::newRow("three giant letters") << TextDesign(QStringLiteral("abc"), -16384, 0) << ok << 400;
-    QTest::newRow("longest text") << TextDesign(QString(65535, QChar('W')), -32, 0) << ok << 400;
+    QTest::newRow("giant condensed font")
+        << TextDesign(QString(64, QChar('A')), -16384, 1) << ok << 400 << false;
+    QTest::newRow("three giant letters")
+        << TextDesign(QStringLiteral("abc"), -16384, 0) << ok << 400 << false;
+    QTest::newRow("longest text") << TextDesign(QString(65535, QChar('W')), -32, 0) << ok << 400 << false;
     // A picture file is held once, not also as the file it came in.
     QByteArray junk(96 << 20, 'x');
-    QTest::newRow("96 MB of picture bytes") << PictureDesign(junk, 0) << int(Status::UnknownFormat) << 140;
+    QTest::newRow("96 MB of picture bytes")
+        << PictureDesign(junk, 0) << int(Status::UnknownFormat) << 140 << false;
     // A picture that fits opens.
-    QTest::newRow("4 MP picture") << PictureDesign(RunLengthBmp(2000, 2000), 30) << ok << 200;
+    QTest::newRow("4 MP picture") << PictureDesign(RunLengthBmp(2000, 2000), 30) << ok << 200 << false;
+    // Glyphs no installed face has, in a giant font, drawn in the window at
+    // every zoom and on the paper: each was an em-square image of its own.
+    const QString missing = QString::fromUtf16(u"\u0710\u0A15\u0995ww").repeated(20);
+    QTest::newRow("giant missing glyphs") << TextDesign(missing, -16384, 0) << ok << 150 << true;
+    QTest::newRow("giant stretched missing glyphs")
+        << TextDesign(missing, -16384, 100000) << ok << 150 << true;
+    QTest::newRow("longest giant text")
+        << TextDesign(QString(65535, QChar('W')), -16384, 1) << ok << 250 << true;
+    // What the fuzzer found: the same in a file, placed at a giant scale, and
+    // stretched as far as a font goes (9 GB before).
+    for (const char *name : {"found-giant-stretched-missing-glyphs", "found-giant-missing-glyphs-far-off"}) {
+        QFile found(QStringLiteral(VORMICA_TEST_DATA_DIR "/document/fuzz/compose/") + QLatin1String(name));
+        QVERIFY(found.open(QIODevice::ReadOnly));
+        QTest::newRow(name) << found.readAll() << ok << 150 << true;
+    }
 }
 
 void TestDocument::hostileDesignsStayWithinTheBudget()
@@ -555,6 +576,7 @@ void TestDocument::hostileDesignsStayWithinTheBudget()
     QFETCH(QByteArray, file);
     QFETCH(int, status);
     QFETCH(int, maxMegabytes);
+    QFETCH(bool, composed);
     const QString path = dir_.filePath(QStringLiteral("hostile.vormica"));
     QVERIFY(WriteFile(path, file));
     file = QByteArray();
@@ -562,7 +584,10 @@ void TestDocument::hostileDesignsStayWithinTheBudget()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     probe.setProcessEnvironment(env);
-    probe.start(MemoryProbePath(), {path});
+    QStringList arguments{path};
+    if (composed)
+        arguments << QStringLiteral(VORMICA_TEST_DATA_DIR "/document/skin-catalogue.xml");
+    probe.start(MemoryProbePath(), arguments);
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.exitCode(), 0);
     const QList<QByteArray> fields = probe.readAllStandardOutput().trimmed().split(' ');

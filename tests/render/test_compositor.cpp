@@ -1,4 +1,5 @@
 #include "render/ColorRef.h"
+#include "render/FontMapping.h"
 #include "render/KeyColours.h"
 #include "render/PictureSampler.h"
 #include "render/PixelRounding.h"
@@ -8,6 +9,7 @@
 #include "render/SkinCompositor.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
 
@@ -236,6 +238,10 @@ private slots:
     void farPlacementsComposeSafely();
     void textPlacement_data();
     void textPlacement();
+    void largeTextLooksAsQtDrawsIt_data();
+    void largeTextLooksAsQtDrawsIt();
+    void giantMissingGlyphsDrawOnlyWhatShows_data();
+    void giantMissingGlyphsDrawOnlyWhatShows();
     void selectionFrameHandles_data();
     void selectionFrameHandles();
     void handlesNearTheEdgeAreNotDrawn();
@@ -636,22 +642,33 @@ void TestCompositor::textPlacement_data()
 {
     QTest::addColumn<float>("angle");
     QTest::addColumn<float>("scale");
+    QTest::addColumn<float>("zoom"); // window pixels per world unit
+    QTest::addColumn<int>("lfWidth");
     QTest::addColumn<bool>("upright");
-    QTest::newRow("level") << 0.0f << 1.0f << true;
-    QTest::newRow("enlarged") << 0.0f << 2.0f << true;
-    QTest::newRow("quarter turn") << 90.0f << 1.0f << false;
-    QTest::newRow("three quarters") << 270.0f << 1.0f << false;
+    QTest::newRow("level") << 0.0f << 1.0f << 1.0f << 0 << true;
+    QTest::newRow("enlarged") << 0.0f << 2.0f << 1.0f << 0 << true;
+    QTest::newRow("quarter turn") << 90.0f << 1.0f << 1.0f << 0 << false;
+    QTest::newRow("three quarters") << 270.0f << 1.0f << 1.0f << 0 << false;
+    // A font of a set width keeps its proportions at every zoom and scale.
+    QTest::newRow("stretched") << 0.0f << 1.0f << 1.0f << 40 << true;
+    QTest::newRow("stretched, zoomed in") << 0.0f << 1.0f << 2.0f << 24 << true;
+    QTest::newRow("stretched, zoomed out") << 0.0f << 1.0f << 0.5f << 40 << true;
+    QTest::newRow("condensed, enlarged") << 0.0f << 2.5f << 1.0f << 12 << true;
 }
 
 void TestCompositor::textPlacement()
 {
     QFETCH(float, angle);
     QFETCH(float, scale);
+    QFETCH(float, zoom);
+    QFETCH(int, lfWidth);
     QFETCH(bool, upright);
     PlacedRaster raster;
     TextTag tag;
+    tag.font.lfWidth = lfWidth;
     RenderText(raster, tag, "HHHH", 0x000000, 0, 0, angle, scale);
     ViewMapping mapping;
+    mapping.unitsPerPixel = 1.0f / zoom;
     mapping.SetPixelRect(0, 0, 400, 400);
     QImage image = Solid(400, 400, kColourWhite);
     DrawTextTag(image, tag, mapping, raster, angle * kRadiansPerDegree);
@@ -659,17 +676,103 @@ void TestCompositor::textPlacement()
     QVERIFY(!ink.isEmpty());
     // The text is centred on the text tag's place (pixel 200, 200), give or take
     // the space between the cell and the glyphs.
+    const float k = scale * zoom;
     const QPointF centre = QRectF(ink).center();
-    const float slack = 6 * scale;
+    const float slack = 6 * k;
     QVERIFY2(std::abs(centre.x() - 200) <= slack && std::abs(centre.y() - 200) <= slack,
              qPrintable(QString("ink %1,%2").arg(centre.x()).arg(centre.y())));
     QCOMPARE(ink.width() > ink.height(), upright);
+    // The drawn text spans its tag's box.
     const int length = std::max(ink.width(), ink.height());
-    QVERIFY(std::abs(length - tag.width * scale) <= 4 * scale);
+    QVERIFY2(std::abs(length - tag.width * k) <= 4 * k + 2,
+             qPrintable(QString("ink %1 long, box %2").arg(length).arg(tag.width * k)));
     // The world bounds of the raster take the turned size.
     QCOMPARE(raster.width > raster.height, upright);
     // The font record is left as it was.
     QCOMPARE(tag.font.lfHeight, -32);
+    QCOMPARE(tag.font.lfWidth, lfWidth);
+}
+
+void TestCompositor::largeTextLooksAsQtDrawsIt_data()
+{
+    QTest::addColumn<int>("em");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("underline");
+    QTest::newRow("just above the glyph cache") << 65 << 0.0f << false;
+    QTest::newRow("large, turned") << 150 << 30.0f << false;
+    QTest::newRow("large, underlined") << 120 << 0.0f << true;
+}
+
+// Above Qt's glyph cache, the text is drawn from its outlines as Qt draws it,
+// only glyph by glyph: the same pixels as Qt's own drawing.
+void TestCompositor::largeTextLooksAsQtDrawsIt()
+{
+    QFETCH(int, em);
+    QFETCH(float, angle);
+    QFETCH(bool, underline);
+    LogFont record;
+    record.lfHeight = -em;
+    record.lfUnderline = underline ? 1 : 0;
+    const QFont font = ToQFont(record);
+    const QString text = QStringLiteral("Wag Ji");
+    const float a = angle * kRadiansPerDegree;
+    const QTransform world(std::cos(a), -std::sin(a), std::sin(a), std::cos(a), -40, 120);
+    QImage ours = Solid(500, 300, kColourWhite);
+    QRect touched;
+    {
+        QPainter painter(&ours);
+        touched = DrawText(painter, world, text, font, 0x203040);
+    }
+    QImage qts = Solid(500, 300, kColourWhite);
+    {
+        QPainter painter(&qts);
+        painter.setTransform(world);
+        painter.setFont(font);
+        painter.setPen(QColorFromColorRef(0x203040));
+        painter.drawText(QPointF(0, QFontMetrics(font).ascent()), text);
+    }
+    const QRect ink = InkBox(qts, kColourWhite, qts.rect());
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(touched.contains(ink));
+    if (underline) {
+        // Qt draws its underline a little differently; the glyphs are the same.
+        QVERIFY(InkBox(ours, kColourWhite, ours.rect()).intersects(ink));
+        return;
+    }
+    QCOMPARE(ours, qts);
+}
+
+// A glyph that no installed face has is drawn by Qt as an em square; at a
+// giant size it stays a thin square, never an em-sized image of one.
+void TestCompositor::giantMissingGlyphsDrawOnlyWhatShows_data()
+{
+    QTest::addColumn<int>("lfWidth");
+    QTest::newRow("giant") << 0;
+    QTest::newRow("giant, stretched as far as it goes") << 100000;
+}
+
+void TestCompositor::giantMissingGlyphsDrawOnlyWhatShows()
+{
+    QFETCH(int, lfWidth);
+    LogFont record;
+    record.lfHeight = -16384;
+    record.lfWidth = lfWidth;
+    // Syriac, Gurmukhi, Bengali and a private-use letter, then Latin.
+    const QString text = QString::fromUtf16(u"\u0710\u0A15\u0995\uE000ww").repeated(40);
+    QImage image = Solid(96, 64, kColourWhite);
+    QRect touched;
+    {
+        QPainter painter(&image);
+        touched = DrawText(painter, QTransform::fromTranslate(-30000, -200), text, record, 0x000000);
+    }
+    QVERIFY(image.rect().contains(touched));
+    // Far off the device, nothing is drawn and nothing touched.
+    QImage far = Solid(96, 64, kColourWhite);
+    QPainter painter(&far);
+    QVERIFY(
+        DrawText(painter, QTransform::fromTranslate(2147483647.0, -2147483648.0), text, record, 0).isEmpty());
+    painter.end();
+    QCOMPARE(far, Solid(96, 64, kColourWhite));
 }
 
 void TestCompositor::selectionFrameHandles_data()
