@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QMenu;
 class QToolBar;
 
@@ -57,7 +58,8 @@ public:
     void SetDocManager(CVormicaDocManager *docs) { docs_ = docs; }
     void SetCloseGuard(CloseGuard guard) { closeGuard_ = std::move(guard); }
 
-    // "<name> - Brevant Duzev"; an empty name shows "Untitled".
+    // "<name> - Brevant Duzev", marked while the design has unsaved changes;
+    // an empty name shows "Untitled".
     void UpdateTitle(const QString &documentName);
 
     QAction *Action(int commandId) const;
@@ -77,6 +79,9 @@ public:
     void ToggleToolBar();
     void ToggleStatusBar();
     void OnAppAbout();
+    // Edit > Undo History: the steps of the view's history, in a panel beside it.
+    void ShowUndoHistory();
+    QDockWidget *UndoHistory() const { return undoHistory_; }
 
     // Opens a dropped design file as if chosen with Open.
     void OnDropFiles(const QStringList &paths);
@@ -96,10 +101,10 @@ private:
     void BuildMenuBar();
     void CreateToolBar();
     void CreateStatusBar();
-    void CreateAccelerators();
 
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;
+    QDockWidget *undoHistory_ = nullptr;
     std::map<int, QAction *> actions_;
     std::vector<QMenu *> menus_;
     CVormicaDocManager *docs_ = nullptr;

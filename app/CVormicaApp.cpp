@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace vormica::app {
 
@@ -103,7 +104,11 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
     }
 
     if (showWindow) {
-        frame_->resize(1000, 720);
+        // The first size fits the screen's free area, title bar and panels included.
+        QSize size(1000, 720);
+        if (const QScreen *screen = frame_->screen())
+            size = size.boundedTo(screen->availableSize() * 0.9);
+        frame_->resize(size);
         frame_->show();
         frame_->repaint();
         frame_->activateWindow();
@@ -134,6 +139,9 @@ void CVormicaApp::OnDocumentChanged(bool replaced)
     UpdateFrameTitle();
     if (replaced && view_)
         view_->OnInitialUpdate();
+    // Saved: undoing back to here leaves nothing unsaved.
+    else if (view_ && !doc_->IsModified())
+        view_->Session().History().setClean();
     if (frame_)
         frame_->UpdateCommandUi();
 }

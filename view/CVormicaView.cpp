@@ -40,6 +40,16 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
             [this] { OnScrollAction(Qt::Horizontal); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { OnScrollAction(Qt::Vertical); });
+    // Undo and Redo change the design behind the window; the modified flag
+    // is the history's: back at the saved state nothing is unsaved.
+    const auto historyChanged = [this] {
+        if (document_)
+            document_->SetModifiedFlag(!session_.History().isClean());
+        Redraw();
+        emit commandStateChanged();
+    };
+    connect(&session_.History(), &QUndoStack::indexChanged, this, historyChanged);
+    connect(&session_.History(), &QUndoStack::cleanChanged, this, historyChanged);
     ScrollSetUp();
 }
 
@@ -50,6 +60,8 @@ CVormicaView::~CVormicaView()
     session_.SetCatalogue(nullptr);
     if (catalogueFile_)
         catalogueFile_->Release();
+    // The history is emptied as it goes: nobody may hear of it from a view half gone.
+    session_.History().blockSignals(true);
 }
 
 void CVormicaView::SetDocument(document::CVormicaDoc *doc)
@@ -103,8 +115,10 @@ bool CVormicaView::HasCaseModel() const
 
 void CVormicaView::Apply(const EditResult &result)
 {
+    // During a drag the design differs from the saved one until the history
+    // knows at button-up whether it changed.
     if (result.modified && document_)
-        document_->SetModifiedFlag(true);
+        document_->SetModifiedFlag(!session_.History().isClean() || session_.PointerDown());
     if (result.recompose)
         recompose_ = true;
     viewport()->update();
@@ -176,10 +190,10 @@ void CVormicaView::ScrollSetUp()
 
 void CVormicaView::OnScrollAction(Qt::Orientation orientation)
 {
-    // actionTriggered comes before the bar takes its new value, so the
-    // position read here is the one from before this scroll step.
+    // actionTriggered comes before the bar takes its new value; the slider
+    // position already holds it, so the view goes where the bar says.
     const QScrollBar *bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    workspace_.ScrollTo(orientation, bar->value());
+    workspace_.ScrollTo(orientation, bar->sliderPosition());
     // The cached composition shows the old area; compose it again so the
     // workspace really moves with the bar.
     Redraw();

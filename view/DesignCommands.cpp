@@ -81,6 +81,8 @@ EditResult DesignCommands::NewDesign()
             ImportRefusal refusal;
             ReportImport(session_.StartDesign(*result, &refusal), result->picturePath, refusal);
         }
+        // The new design starts with nothing to undo.
+        session_.History().clear();
     }
     return {.recompose = true};
 }
@@ -103,8 +105,10 @@ EditResult DesignCommands::PageSetup()
         dialogs_->RunPageSetup(*session_.Catalogue(), session_.ChosenCase(), session_.ChosenPaper());
     if (!choice)
         return {};
+    const DesignSnapshot before = session_.Snapshot();
     session_.ChooseCaseAndPaper(choice->caseIndex, choice->paperIndex);
     const bool applied = session_.ApplyCaseAndPaper(choice->caseIndex, choice->paperIndex);
+    session_.Record(base::str::kItemPageSetup, before);
     return {.modified = true, .recompose = applied};
 }
 
@@ -119,8 +123,10 @@ EditResult DesignCommands::AddText()
     // Cancel changes nothing.
     if (!answer)
         return {};
+    const DesignSnapshot before = session_.Snapshot();
     session_.ApplyTextTag(answer->shown, answer->text, answer->colour, answer->font);
     session_.Select(SelectionKind::None);
+    session_.Record(base::str::kItemAddText, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -133,9 +139,14 @@ EditResult DesignCommands::BackgroundColour()
     return {};
 }
 
-EditResult DesignCommands::UndoOrRedo()
+EditResult DesignCommands::Undo()
 {
-    return session_.UndoOrRedo();
+    return session_.Undo();
+}
+
+EditResult DesignCommands::Redo()
+{
+    return session_.Redo();
 }
 
 // --- Image ---

@@ -1,6 +1,8 @@
 #include "view/EditingSession.h"
 
+#include "base/LocalizedStrings.h"
 #include "base/PaperLocale.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DefaultPaper.h"
 #include "dialogs/WizardResult.h"
@@ -13,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 
 namespace vormica::view {
 
@@ -25,22 +28,22 @@ constexpr uint32_t kBackgroundColour = 0xFFFFFF;
 
 struct HandleAction {
     DragMode dragMode;
-    UndoKind undoKind;
+    int stepName;          // the undo step's name
     Qt::CursorShape shape; // Qt::BitmapCursor: the rotation pointer
 };
 
 // The nine handles: HandlePoints order, then the rotation handle.
 constexpr int kRotationHandle = 8;
 constexpr HandleAction kHandleActions[9] = {
-    {DragMode::CornerTopLeft, UndoKind::PositionScale, Qt::SizeFDiagCursor},
-    {DragMode::EdgeTop, UndoKind::PositionScale, Qt::SizeVerCursor},
-    {DragMode::CornerTopRight, UndoKind::PositionScale, Qt::SizeBDiagCursor},
-    {DragMode::EdgeLeft, UndoKind::PositionScale, Qt::SizeHorCursor},
-    {DragMode::EdgeRight, UndoKind::PositionScale, Qt::SizeHorCursor},
-    {DragMode::CornerBottomLeft, UndoKind::PositionScale, Qt::SizeBDiagCursor},
-    {DragMode::EdgeBottom, UndoKind::PositionScale, Qt::SizeVerCursor},
-    {DragMode::CornerBottomRight, UndoKind::PositionScale, Qt::SizeFDiagCursor},
-    {DragMode::Rotate, UndoKind::Rotation, Qt::BitmapCursor},
+    {DragMode::CornerTopLeft, base::str::kItemScale, Qt::SizeFDiagCursor},
+    {DragMode::EdgeTop, base::str::kItemScale, Qt::SizeVerCursor},
+    {DragMode::CornerTopRight, base::str::kItemScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeLeft, base::str::kItemScale, Qt::SizeHorCursor},
+    {DragMode::EdgeRight, base::str::kItemScale, Qt::SizeHorCursor},
+    {DragMode::CornerBottomLeft, base::str::kItemScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeBottom, base::str::kItemScale, Qt::SizeVerCursor},
+    {DragMode::CornerBottomRight, base::str::kItemScale, Qt::SizeFDiagCursor},
+    {DragMode::Rotate, base::str::kItemRotate, Qt::BitmapCursor},
 };
 
 bool IsEdgeMode(DragMode mode)
@@ -195,11 +198,8 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
         drag_.handle = HitHandle(mapping, target, rotated.RotationHandlePoint(), pixel);
     }
     if (drag_.handle >= 0) {
-        const HandleAction &action = kHandleActions[drag_.handle];
-        history_.Grab(action.undoKind);
-        drag_.dragMode = action.dragMode;
+        drag_.dragMode = kHandleActions[drag_.handle].dragMode;
     } else if (haveTarget && StrictlyInside(target, p)) {
-        history_.Grab(UndoKind::PositionScale);
         drag_.dragMode = DragMode::Move;
         drag_.moveGrab = true;
         const render::WorldPoint centre = target.Centre();
@@ -213,8 +213,8 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
 
     drag_.dragStartRect = haveTarget ? target : render::WorldRect{};
     UpdatePivots();
-    if (selection_ != SelectionKind::None && selected_)
-        history_.Begin(selected_->GetPlacement());
+    if (drag_.dragMode != DragMode::Hover)
+        dragBefore_ = Snapshot();
     return {};
 }
 
@@ -243,7 +243,6 @@ EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pix
         if (selected_) {
             const render::WorldPoint c = selected_->Centre();
             selected_->SetAngle(render::AngleBetween(p.x, p.y, c.x, c.y));
-            history_.Changed();
         }
         break;
     // Corners keep the aspect ratio and the opposite corner; a pointer past
@@ -312,7 +311,6 @@ EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pix
                 scaleY = r.Height() / static_cast<float>(selected_->height);
         }
         selected_->SetScaleAndPosition(centre.x, centre.y, scaleX, scaleY);
-        history_.Changed();
     }
     // Only the frame follows the pointer; the design is composed at Release.
     return {.modified = true};
@@ -326,17 +324,18 @@ EditResult EditingSession::Release(bool recordUndo)
     render::WorldRect bounds;
     if (HasRasterSelected())
         bounds = RasterOf(selection_)->WorldBounds();
-    if (recordUndo) {
-        const EditTarget target = selection_ == SelectionKind::Picture ? EditTarget::Picture
-                                  : selection_ == SelectionKind::Text  ? EditTarget::Text
-                                                                       : EditTarget::None;
-        history_.Finish(target, selected_ ? std::optional(selected_->GetPlacement()) : std::nullopt);
-    }
+    const DragMode mode = drag_.dragMode;
     drag_.dragStartRect = bounds;
     drag_.moveGrab = false;
     drag_.dragMode = DragMode::Hover;
     UpdatePivots();
-    return {.recompose = true};
+    if (recordUndo && mode != DragMode::Hover)
+        Record(mode == DragMode::Move     ? base::str::kStepMove
+               : mode == DragMode::Rotate ? base::str::kItemRotate
+                                          : base::str::kItemScale,
+               dragBefore_);
+    // A drag's end settles whether the design is modified: the history knows.
+    return {.modified = mode != DragMode::Hover, .recompose = true};
 }
 
 int EditingSession::HandleAt(const render::ViewMapping &mapping, QPoint pixel) const
@@ -371,6 +370,9 @@ EditResult EditingSession::DeleteSelection()
     EditResult result{.recompose = true};
     if (!document_)
         return {};
+    const DesignSnapshot before = Snapshot();
+    const int name = selection_ == SelectionKind::Picture ? base::str::kStepDeletePicture
+                                                           : base::str::kStepDeleteText;
     if (selection_ == SelectionKind::Picture) {
         // Gone from the screen and from the saved design alike.
         document_->picture.Clear();
@@ -384,6 +386,8 @@ EditResult EditingSession::DeleteSelection()
     }
     selection_ = SelectionKind::None;
     selected_ = nullptr;
+    if (result.modified)
+        Record(name, before);
     return result;
 }
 
@@ -423,12 +427,9 @@ EditResult EditingSession::DefaultPosition()
 {
     if (!document_)
         return {};
-    if (selected_) {
-        // The raster Default Position moves is the one named by the selection.
-        render::PlacedRaster *raster = HasRasterSelected() ? RasterOf(selection_) : selected_;
-        history_.Record(EditHistory::TargetOf(*document_, raster), raster->GetPlacement());
-    }
+    const DesignSnapshot before = Snapshot();
     PlaceAtDefault();
+    Record(base::str::kItemDefaultPosition, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -436,9 +437,10 @@ EditResult EditingSession::ScaleSelection(float horizontalPercent, float vertica
 {
     if (!document_ || !selected_)
         return {};
-    const render::Placement before = selected_->GetPlacement();
-    history_.Record(EditHistory::TargetOf(*document_, selected_), before, UndoKind::PositionScale);
-    selected_->SetScaleAndPosition(before.x, before.y, horizontalPercent * 0.01f, verticalPercent * 0.01f);
+    const DesignSnapshot before = Snapshot();
+    const render::Placement from = selected_->GetPlacement();
+    selected_->SetScaleAndPosition(from.x, from.y, horizontalPercent * 0.01f, verticalPercent * 0.01f);
+    Record(base::str::kItemScale, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -446,18 +448,89 @@ EditResult EditingSession::RotateSelection(float angle)
 {
     if (!document_ || !selected_)
         return {};
-    history_.Record(EditHistory::TargetOf(*document_, selected_), selected_->GetPlacement(),
-                    UndoKind::Rotation);
+    const DesignSnapshot before = Snapshot();
     selected_->SetAngle(angle);
+    Record(base::str::kItemRotate, before);
     return {.modified = true, .recompose = true};
 }
 
-EditResult EditingSession::UndoOrRedo()
+EditResult EditingSession::Nudge(float dx, float dy, int key, bool repeated)
+{
+    if (!document_ || !selected_ || !HasRasterSelected() || !selected_->hasContent)
+        return {};
+    const DesignSnapshot before = Snapshot();
+    const render::Placement p = selected_->GetPlacement();
+    selected_->SetScaleAndPosition(p.x + dx, p.y + dy, p.scaleX, p.scaleY);
+    UpdatePivots();
+    Record(base::str::kStepMove, before, key, repeated);
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::Undo()
+{
+    if (!document_ || !history_.canUndo())
+        return {};
+    history_.undo();
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::Redo()
+{
+    if (!document_ || !history_.canRedo())
+        return {};
+    history_.redo();
+    return {.modified = true, .recompose = true};
+}
+
+DesignSnapshot EditingSession::Snapshot() const
+{
+    DesignSnapshot s;
+    if (document_)
+        s.design = *document_;
+    s.textShown = textShown_;
+    s.caseApplied = caseApplied_;
+    s.chosenCase = chosenCase_;
+    s.chosenPaper = chosenPaper_;
+    return s;
+}
+
+void EditingSession::Restore(const DesignSnapshot &snapshot)
 {
     if (!document_)
-        return {};
-    history_.Apply(*document_);
-    return {.modified = true, .recompose = true};
+        return;
+    static_cast<document::SkinDesign &>(*document_) = snapshot.design;
+    textShown_ = snapshot.textShown;
+    caseApplied_ = snapshot.caseApplied;
+    chosenCase_ = snapshot.chosenCase;
+    chosenPaper_ = snapshot.chosenPaper;
+    drag_ = DragState();
+    pointerDown_ = false;
+    // What is gone cannot stay selected.
+    if ((selection_ == SelectionKind::Picture && !document_->picture.hasContent) ||
+        (selection_ == SelectionKind::Text && !textShown_))
+        Select(SelectionKind::None);
+}
+
+void EditingSession::Record(int nameId, const DesignSnapshot &before, int mergeKey, bool continues)
+{
+    DesignSnapshot after = Snapshot();
+    if (after.SameAs(before))
+        return;
+    history_.push(new DesignChange(StepName(nameId), before, std::move(after),
+                                   [this](const DesignSnapshot &s) { Restore(s); },
+                                   mergeKey != 0 ? DesignChange::kNudge : -1, mergeKey, continues));
+}
+
+QString EditingSession::StepName(int stringId)
+{
+    QString name = base::LoadLocalizedString(stringId);
+    // "(&R)" after a Japanese text, "&" inside others, and the dots of a dialog.
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+    name.remove(mnemonic);
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QStringLiteral("...")))
+        name.chop(3);
+    return name.trimmed();
 }
 
 ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *refusal)
@@ -466,6 +539,7 @@ ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *
         return ImportOutcome::Missing;
     // Decoded aside first: a file that is no picture leaves the current one.
     render::PictureDecoder::Status status = render::PictureDecoder::Status::Ok;
+    const DesignSnapshot before = Snapshot();
     const QImage decoded = render::PictureDecoder::DecodeFile(path, &status);
     if (decoded.isNull()) {
         if (refusal) {
@@ -481,7 +555,7 @@ ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *
     Select(SelectionKind::Picture);
     PlaceAtDefault();
     document_->ImportPictureBytes(path);
-    history_.Disable();
+    Record(base::str::kItemImportImage, before);
     return ImportOutcome::Imported;
 }
 
@@ -556,10 +630,12 @@ EditResult EditingSession::SetBackgroundColour(uint32_t colour)
 {
     if (!document_)
         return {};
+    const DesignSnapshot before = Snapshot();
     document_->backgroundColour = colour;
     // The corners of the rotated picture take the new colour.
     document_->picture.fillColour = colour;
     document_->picture.rotationDirty = true;
+    Record(base::str::kItemBackgroundColor, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -580,7 +656,7 @@ void EditingSession::Forget()
 {
     Select(SelectionKind::None);
     drag_ = DragState();
-    history_.Clear();
+    history_.clear();
     textShown_ = false;
     caseApplied_ = false;
 }

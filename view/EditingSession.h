@@ -2,11 +2,12 @@
 
 #include "render/PictureDecoder.h"
 #include "render/WorldRect.h"
-#include "view/EditHistory.h"
+#include "view/DesignChange.h"
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QUndoStack>
 #include <Qt>
 
 #include <cstdint>
@@ -83,7 +84,7 @@ struct ImportRefusal {
 
 // The editing of one design, apart from any window: the selection, the drag
 // and its arithmetic, the hit tests, the default placement, delete and the
-// one-step undo. Pointer positions are window pixels read through the
+// undo history, where every change of the design is one step. Pointer positions are window pixels read through the
 // window's mapping. Nothing here draws; the window composes and paints.
 class EditingSession {
 public:
@@ -110,8 +111,19 @@ public:
     void Select(SelectionKind kind);
     const DragState &Drag() const { return drag_; }
     bool PointerDown() const { return pointerDown_; }
-    const EditHistory &History() const { return history_; }
-    EditHistory &History() { return history_; }
+    const QUndoStack &History() const { return history_; }
+    QUndoStack &History() { return history_; }
+    // The design as an undo step keeps it.
+    DesignSnapshot Snapshot() const;
+    // Puts the design back as `snapshot` keeps it; a selection it lacks is dropped.
+    void Restore(const DesignSnapshot &snapshot);
+    // The design changed from `before`: one undo step named by the string
+    // `nameId` (a menu text, its mnemonic and dots dropped). Nothing is
+    // recorded when nothing changed. A step with `mergeKey` continuing the
+    // last one with the same key joins it.
+    void Record(int nameId, const DesignSnapshot &before, int mergeKey = 0, bool continues = false);
+    // A step's name from a string: "&Rotate..." gives "Rotate".
+    static QString StepName(int stringId);
 
     // The design state the window shows.
     bool TextShown() const { return textShown_; }
@@ -130,7 +142,7 @@ public:
     // One step of the drag: only the frame follows; composed at Release.
     EditResult DragTo(const render::ViewMapping &mapping, QPoint pixel);
     // Button up (or a missed button-up): back to hovering; with `recordUndo`
-    // the grabbed raster's placement after the drag goes into the undo step.
+    // the drag becomes one undo step.
     EditResult Release(bool recordUndo);
     // The handle of the selected raster under `pixel`, or -1; a text tag's
     // edges count as none, since its frame has no edge handles.
@@ -151,8 +163,11 @@ public:
     EditResult DefaultPosition();
     EditResult ScaleSelection(float horizontalPercent, float verticalPercent);
     EditResult RotateSelection(float angle);
-    // Undo or Redo, whichever the history offers.
-    EditResult UndoOrRedo();
+    // Moves the selection by whole world units; `key` and `repeated` (the key
+    // held down) join the steps of one held key into one undo step.
+    EditResult Nudge(float dx, float dy, int key = 0, bool repeated = false);
+    EditResult Undo();
+    EditResult Redo();
     // Loads `path` into the picture and selects it at its default place. A
     // file that does not decode changes nothing: the current picture and its
     // bytes stay, and `refusal` says why.
@@ -186,7 +201,8 @@ private:
     render::PlacedRaster *selected_ = nullptr;
     DragState drag_;
     bool pointerDown_ = false;
-    EditHistory history_;
+    QUndoStack history_;
+    DesignSnapshot dragBefore_;
     bool textShown_ = false;
     bool caseApplied_ = false;
     int32_t chosenCase_ = 0;

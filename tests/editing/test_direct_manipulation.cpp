@@ -127,8 +127,9 @@ private slots:
         QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
         QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::CornerTopLeft);
-        QCOMPARE(f.view->Session().History().Kind(), UndoKind::PositionScale);
         f.Release(f.PixelOf(-103.0f, 53.0f));
+        // Pressed and let go in place: nothing to undo.
+        QCOMPARE(f.view->Session().History().count(), 0);
     }
 
     // Only the frame follows the pointer; the design is composed once, after
@@ -150,18 +151,21 @@ private slots:
         QCOMPARE(f.doc.picture.placement.y, -30.0f);
         QCOMPARE(f.doc.picture.placement.scaleX, 2.0f);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(f.view->Session().History().CanUndo());
-        QVERIFY(!f.view->Session().History().CanRedo());
+        // The drag becomes one step when the button comes up.
+        QCOMPARE(f.view->Session().History().count(), 0);
 
         f.Release(f.PixelOf(20.0f, -50.0f));
         f.Paint();
         QCOMPARE(f.view->CompositionCount(), composed + 1);
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
-        QCOMPARE(f.view->Session().History().Before().x, 0.0f);
-        QCOMPARE(f.view->Session().History().After().x, 60.0f);
+        QCOMPARE(f.view->Session().History().count(), 1);
+        QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kStepMove));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
         QCOMPARE(f.doc.picture.pivot.x, 60.0f);
         QCOMPARE(f.doc.picture.pivot.y, -30.0f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.x, 0.0f);
+        f.Command(cmd::kRedo);
+        QCOMPARE(f.doc.picture.placement.x, 60.0f);
     }
 
     void cornerDrag_data()
@@ -274,18 +278,18 @@ private slots:
         const render::WorldPoint c = f.doc.picture.Centre();
         f.Press(f.PixelOf(f.doc.picture.RotationHandlePoint()));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Rotate);
-        QCOMPARE(f.view->Session().History().Kind(), UndoKind::Rotation);
         f.DragTo(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         f.Release(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         QVERIFY2(qAbs(f.doc.picture.placement.angle - angle) < 1e-3f,
                  qPrintable(QString::number(f.doc.picture.placement.angle)));
-        QCOMPARE(f.view->Session().History().Before().angle, 30.0f);
-        QVERIFY(f.view->Session().History().CanUndo());
+        QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kItemRotate));
 
         // Composed at the new angle, the picture turns about its own centre.
         f.Paint();
         QVERIFY(qAbs(f.doc.picture.Centre().x - c.x) < 0.01f);
         QVERIFY(qAbs(f.doc.picture.Centre().y - c.y) < 0.01f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.angle, 30.0f);
     }
 
     void hoverPointer_data()
@@ -437,8 +441,10 @@ private slots:
         QApplication::sendEvent(f.view.get(), &leave);
         QVERIFY(!f.view->Session().PointerDown());
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
-        QCOMPARE(f.view->Session().History().After().y, 30.0f);
+        QCOMPARE(f.view->Session().History().count(), 1);
+        QCOMPARE(f.doc.picture.placement.y, 30.0f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.y, 0.0f);
     }
 };
 

@@ -31,15 +31,17 @@ const QList<int> kTranslatedExtras = {105,   128,   57345, 57600, 57601, 57603, 
 const QList<QPair<const char *, QList<int>>> kMenus = {
     {"bar", {32801, 32802, 32803, 32804, 32805}},
     {"file", {32806, 32807, 32808, 32809, 32810, 32811, 32812, 32814, 32815}},
-    {"edit", {32816, 32884, 32818, 32819}},
-    {"view", {32820, 32821, 32822, 32823}},
+    {"edit", {32816, 32884, 33101, 32818, 32819}},
+    {"edit, naming the step", {33110, 33111, 33101, 32818, 32819}},
+    {"view", {32820, 32821, 32822, 32823, 33103, 33105}},
     {"image", {32824, 32825, 32826, 33001}},
     {"help", {32827, 32828}},
 };
 
-// The texts of the user's own case models: translated like the program's own range.
+// The texts of the user's own case models, the undo history and the zoom:
+// translated like the program's own range.
 constexpr int kFirstOwnModelsId = 33000;
-constexpr int kLastOwnModelsId = 33099;
+constexpr int kLastOwnModelsId = 33199;
 
 // The framework's strings start here; lower ids are the program's own.
 constexpr int kFirstFrameworkId = 57344;
