@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
 #include <QUndoView>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -35,7 +36,8 @@ const std::vector<MenuDef> &MenuBarLayout()
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
           cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
         {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, cmd::kUndoHistory, 0, cmd::kAddText, cmd::kBackgroundColor}},
-        {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
+        {base::str::kMenuView,
+         {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom, cmd::kZoomToFit, cmd::kActualSize}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
         {base::str::kMenuHelp, {cmd::kAbout, cmd::kHelpContents}},
     };
@@ -169,6 +171,13 @@ void CMainFrame::CreateStatusBar()
             bar->showMessage(idleText_);
     });
     bar->showMessage(idleText_);
+    // The selection's place and size, and the zoom, stay on the right.
+    selectionLabel_ = new QLabel(bar);
+    selectionLabel_->setObjectName(QStringLiteral("selectionReadout"));
+    zoomLabel_ = new QLabel(bar);
+    zoomLabel_->setObjectName(QStringLiteral("zoomLevel"));
+    bar->addPermanentWidget(selectionLabel_);
+    bar->addPermanentWidget(zoomLabel_);
 }
 
 void CMainFrame::SetView(view::CVormicaView *view)
@@ -215,6 +224,10 @@ void CMainFrame::UpdateCommandUi()
             action->setText(entry->text(targets));
     }
     setWindowModified(view_ && view_->Document() && view_->Document()->IsModified());
+    if (selectionLabel_ && view_) {
+        selectionLabel_->setText(view_->SelectionText());
+        zoomLabel_->setText(view_->ZoomText());
+    }
 }
 
 void CMainFrame::ShowUndoHistory()

@@ -9,6 +9,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -105,6 +106,8 @@ private:
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QDockWidget *undoHistory_ = nullptr;
+    QLabel *selectionLabel_ = nullptr;
+    QLabel *zoomLabel_ = nullptr;
     std::map<int, QAction *> actions_;
     std::vector<QMenu *> menus_;
     CVormicaDocManager *docs_ = nullptr;

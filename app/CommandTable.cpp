@@ -143,6 +143,9 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kViewStatusBar, str::kItemStatusBar, OnFrame<&CMainFrame::ToggleStatusBar>, StatusBarState, nullptr,
      true},
     {cmd::kZoom, str::kItemZoom, OnView<&CVormicaView::OnZoomDialog>},
+    {cmd::kZoomToFit, str::kItemZoomToFit, OnView<&CVormicaView::OnZoomToFit>, nullptr, nullptr, false, "Ctrl+0"},
+    {cmd::kActualSize, str::kItemActualSize, OnView<&CVormicaView::OnActualSize>, nullptr, nullptr, false,
+     "Ctrl+1"},
     // Only on the toolbar; their text is their prompt.
     {cmd::kZoomIn, cmd::kZoomIn, OnView<&CVormicaView::ZoomIn>, nullptr, "zoom-in", false, "Ctrl++; Ctrl+="},
     {cmd::kZoomOut, cmd::kZoomOut, OnView<&CVormicaView::ZoomOut>, nullptr, "zoom-out", false, "Ctrl+-"},

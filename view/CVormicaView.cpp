@@ -1,11 +1,15 @@
 #include "view/CVormicaView.h"
 
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 
+#include <QCursor>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -126,30 +130,74 @@ void CVormicaView::Apply(const EditResult &result)
 
 // --- zoom ---
 
-void CVormicaView::ZoomStep(float delta)
+void CVormicaView::ZoomStep(float delta, std::optional<QPointF> at)
 {
-    workspace_.ZoomStep(delta);
+    if (!at && viewport()->underMouse())
+        at = viewport()->mapFromGlobal(QCursor::pos()).toPointF();
+    if (at && viewport()->rect().contains(at->toPoint()))
+        workspace_.ZoomStepAt(delta, *at);
+    else
+        workspace_.ZoomStep(delta);
     session_.Select(SelectionKind::Hidden);
+    SyncScrollBars();
     Redraw();
 }
 
 void CVormicaView::ZoomIn()
 {
-    ZoomStep(-render::ViewMapping::kZoomStep);
+    ZoomStep(-render::ViewMapping::kZoomStep, std::nullopt);
 }
 
 void CVormicaView::ZoomOut()
 {
-    ZoomStep(render::ViewMapping::kZoomStep);
+    ZoomStep(render::ViewMapping::kZoomStep, std::nullopt);
 }
 
-void CVormicaView::OnMouseWheel(int delta)
+void CVormicaView::OnMouseWheel(int delta, QPointF at)
 {
     // The delta is read as a signed 16-bit value; zero zooms out.
-    if (static_cast<int16_t>(delta) > 0)
-        ZoomIn();
-    else
-        ZoomOut();
+    ZoomStep(static_cast<int16_t>(delta) > 0 ? -render::ViewMapping::kZoomStep : render::ViewMapping::kZoomStep,
+             at);
+}
+
+void CVormicaView::OnZoomToFit()
+{
+    render::WorldRect area;
+    if (document_ && document_->outline.PointCount() > 0)
+        area = document_->outline.WorldBounds();
+    else if (document_ && document_->picture.hasContent)
+        area = document_->picture.WorldBounds();
+    workspace_.ZoomToFit(area);
+    SyncScrollBars();
+    Redraw();
+}
+
+void CVormicaView::OnActualSize()
+{
+    const double mm = session_.MillimetresPerUnit();
+    const double dpi = screen() ? screen()->physicalDotsPerInchX() : 0.0;
+    if (!(mm > 0.0) || !(dpi > 0.0))
+        return;
+    workspace_.SetUnitsPerPixel(float(25.4 / dpi / mm));
+    SyncScrollBars();
+    Redraw();
+}
+
+QString CVormicaView::ZoomText() const
+{
+    return base::LoadLocalizedString(base::str::kZoomLevel).arg(workspace_.ZoomPercent());
+}
+
+void CVormicaView::SyncScrollBars()
+{
+    const std::pair<QScrollBar *, Qt::Orientation> bars[] = {{horizontalScrollBar(), Qt::Horizontal},
+                                                             {verticalScrollBar(), Qt::Vertical}};
+    for (const auto &[bar, orientation] : bars) {
+        const QSignalBlocker block(bar);
+        bar->setSingleStep(workspace_.ScrollStep(orientation));
+        bar->setPageStep(qMax(bar->singleStep(), kScrollRange / 10));
+        bar->setValue(workspace_.BarPosition(orientation));
+    }
 }
 
 void CVormicaView::wheelEvent(QWheelEvent *e)
@@ -160,7 +208,7 @@ void CVormicaView::wheelEvent(QWheelEvent *e)
     const bool sideways = delta.y() == 0 && delta.x() != 0;
     const bool phaseMarker = e->phase() == Qt::ScrollBegin || e->phase() == Qt::ScrollEnd;
     if (!sideways && !(phaseMarker && delta.isNull())) {
-        OnMouseWheel(delta.y());
+        OnMouseWheel(delta.y(), e->position());
         emit commandStateChanged();
     }
     e->accept();
@@ -172,6 +220,7 @@ void CVormicaView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     workspace_.SetWindowSize(viewport()->size());
+    SyncScrollBars();
     recompose_ = true;
     viewport()->update();
 }
@@ -181,11 +230,9 @@ void CVormicaView::ScrollSetUp()
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const QSignalBlocker block(bar);
         bar->setRange(0, kScrollRange);
-        bar->setPageStep(qMax(1, kScrollRange / 10));
-        bar->setSingleStep(qMax(1, kScrollRange / 100));
-        bar->setValue(kScrollRange / 2);
     }
     workspace_.ScrollToMiddle();
+    SyncScrollBars();
 }
 
 void CVormicaView::OnScrollAction(Qt::Orientation orientation)

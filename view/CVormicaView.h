@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QPainter;
@@ -108,9 +109,18 @@ public:
     void OnZoomDialog();
     // Image > Case Models...: the user's own models, read again when they changed.
     void OnCaseModels();
+    // Zoom steps keep the point under the pointer still (the window's centre
+    // when the pointer is elsewhere).
     void ZoomIn();
     void ZoomOut();
-    void OnMouseWheel(int delta);
+    void OnMouseWheel(int delta, QPointF at);
+    // The whole case outline fills the window.
+    void OnZoomToFit();
+    // A millimetre of the printed skin is a millimetre on the screen.
+    void OnActualSize();
+    // For the status bar: "Zoom 150%", and the selection's place, size and angle.
+    QString ZoomText() const;
+    QString SelectionText() const { return session_.SelectionReadout(); }
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -130,6 +140,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
     // Leaving the view with no button held ends a drag whose release was missed.
     void leaveEvent(QEvent *e) override;
     // Picture files dropped onto the workspace are imported; design files are
@@ -141,7 +152,11 @@ protected:
 private:
     void ScrollSetUp();
     void OnScrollAction(Qt::Orientation orientation);
-    void ZoomStep(float delta);
+    void ZoomStep(float delta, std::optional<QPointF> at);
+    // The bars show where the view is and step a tenth of it.
+    void SyncScrollBars();
+    // Middle button, or the left one with Space held: the view follows the pointer.
+    bool Pan(QMouseEvent *e);
     void RunFirstPaintRules();
     void DrawNoCatalogueLine(QPainter &painter);
     // The pointer moved over the scroll bars, or left, with no button held.
@@ -167,6 +182,8 @@ private:
     bool recompose_ = true;
     bool firstDrawPending_ = true;
     bool wizardStarted_ = false;
+    bool spaceHeld_ = false;
+    std::optional<QPointF> panFrom_;
 };
 
 } // namespace vormica::view

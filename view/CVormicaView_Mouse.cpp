@@ -37,10 +37,38 @@ void CVormicaView::ShowPointer(Qt::CursorShape shape)
         viewport()->setCursor(shape == Qt::BitmapCursor ? RotatePointer() : QCursor(shape));
 }
 
+bool CVormicaView::Pan(QMouseEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::MiddleButton && !(e->button() == Qt::LeftButton && spaceHeld_))
+            return false;
+        panFrom_ = e->position();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        return true;
+    case QEvent::MouseMove:
+        if (!panFrom_)
+            return false;
+        workspace_.PanBy(e->position() - *panFrom_);
+        panFrom_ = e->position();
+        SyncScrollBars();
+        Redraw();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!panFrom_ || (e->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+            return bool(panFrom_);
+        panFrom_.reset();
+        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CVormicaView::mousePressEvent(QMouseEvent *e)
 {
     QAbstractScrollArea::mousePressEvent(e);
-    if (e->button() != Qt::LeftButton)
+    if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
     recompose_ = false;
@@ -59,6 +87,8 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
 
 void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 {
+    if (Pan(e))
+        return;
     const SelectionKind kind = session_.Selection();
     if (!document_ || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
         // Nothing to grab: no handle pointer may linger from before.
@@ -76,7 +106,7 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 {
     QAbstractScrollArea::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton)
+    if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
     if (document_)
@@ -124,11 +154,26 @@ void CVormicaView::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Delete && document_)
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        spaceHeld_ = true;
+        if (!panFrom_)
+            ShowPointer(Qt::OpenHandCursor);
+    } else if (e->key() == Qt::Key_Delete && document_) {
         Apply(session_.DeleteSelection());
+    }
     else if (e->key() == Qt::Key_F1)
         emit helpRequested();
     QAbstractScrollArea::keyPressEvent(e);
+}
+
+void CVormicaView::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        spaceHeld_ = false;
+        if (!panFrom_)
+            ShowPointer(Qt::ArrowCursor);
+    }
+    QAbstractScrollArea::keyReleaseEvent(e);
 }
 
 } // namespace vormica::view

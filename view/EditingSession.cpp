@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace vormica::view {
@@ -361,6 +362,39 @@ std::optional<Qt::CursorShape> EditingSession::PressedPointer() const
     if (selection_ == SelectionKind::Text && IsEdgeMode(kHandleActions[drag_.handle].dragMode))
         return Qt::ArrowCursor;
     return PointerOf(drag_.handle);
+}
+
+double EditingSession::MillimetresPerUnit() const
+{
+    if (!catalogue_ || !document_)
+        return 0.0;
+    const document::CatalogueEntry entry =
+        document::ClampToCatalogue(*catalogue_, document_->caseIndex, document_->paperIndex);
+    if (!entry.HasPaper())
+        return 0.0;
+    const double units = catalogue_->PaperWidth(entry.caseIndex, entry.paperIndex);
+    // Without a printed width the skin is as wide as a letter page's printable width.
+    constexpr double kLetterPrintedWidthMm = 203.2;
+    double mm = catalogue_->PaperPrintWidthMm(entry.caseIndex, entry.paperIndex);
+    if (!(mm > 0.0))
+        mm = kLetterPrintedWidthMm;
+    return units > 0.0 ? mm / units : 0.0;
+}
+
+QString EditingSession::SelectionReadout() const
+{
+    const double mm = MillimetresPerUnit();
+    if (!document_ || !selected_ || !HasRasterSelected() || !selected_->hasContent || !(mm > 0.0))
+        return {};
+    const render::WorldPoint c = selected_->Centre();
+    const render::WorldRect outline =
+        document_->outline.PointCount() > 0 ? document_->outline.WorldBounds() : render::WorldRect{};
+    const render::WorldRect size = selected_->UnrotatedBounds();
+    const QLocale locale;
+    const auto number = [&locale](double v) { return locale.toString(v, 'f', 1); };
+    return base::LoadLocalizedString(base::str::kSelectionReadout)
+        .arg(number((c.x - outline.left) * mm), number((outline.top - c.y) * mm), number(size.Width() * mm),
+             number(size.Height() * mm), number(selected_->placement.angle));
 }
 
 // --- edits ---

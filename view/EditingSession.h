@@ -154,6 +154,13 @@ public:
     // no handle; a text tag's edges show the plain pointer.
     std::optional<Qt::CursorShape> PressedPointer() const;
 
+    // Millimetres on the printed skin per world unit, from the catalogue's
+    // printed width of the chosen paper; 0 without a catalogue or paper.
+    double MillimetresPerUnit() const;
+    // The selection's centre from the outline's top-left corner, its size in
+    // millimetres and its angle, for the status bar; empty without a selection.
+    QString SelectionReadout() const;
+
     // --- edits ---
     // Deletes the selected picture or text tag, from the screen and the saved design.
     EditResult DeleteSelection();

@@ -4,6 +4,7 @@
 #include "render/ViewMapping.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class Workspace {
 public:
     // The scroll bars' range; the workspace is centred at its middle.
     static constexpr int32_t kScrollRange = 100;
+    // The widest and narrowest zoom that fit and actual size may choose.
+    static constexpr float kFewestUnitsPerPixel = 0.02f;
+    static constexpr float kMostUnitsPerPixel = 50.0f;
 
     Workspace();
 
@@ -42,6 +46,20 @@ public:
     void ZoomStep(float delta);
     // The Zoom dialog's factor: 200 % shows the workspace twice as large.
     void SetZoomFactor(float factor);
+    // One zoom step that keeps the world point under `pixel` where it is.
+    void ZoomStepAt(float delta, QPointF pixel);
+    // Shows `area` whole in the middle of the window, with a little room.
+    void ZoomToFit(const render::WorldRect &area);
+    // World units per pixel, about the window's centre (kept within reason).
+    void SetUnitsPerPixel(float unitsPerPixel);
+    // Moves what is shown with the pointer by `pixels`.
+    void PanBy(QPointF pixels);
+    // The scroll bar's position for what is shown, and a tenth of the window
+    // in the bar's units (at least one).
+    int BarPosition(Qt::Orientation orientation) const;
+    int ScrollStep(Qt::Orientation orientation) const;
+    // The zoom as a percentage: 100 shows one world unit per pixel.
+    int ZoomPercent() const;
 
     // Composes the design at the window's size; an empty workspace without a document.
     void Compose(document::CVormicaDoc *doc, bool textShown);

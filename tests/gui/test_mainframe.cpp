@@ -128,7 +128,8 @@ QStringList EnglishMenus()
         "&Print=57607|Print Pre&view=57609|-|E&xit=57665",
         "&Edit|&Undo=57643|&Redo=32883|Undo &History...=33100|-|&Add Text...=32774|&Background "
         "Color...=32775",
-        "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
+        "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778|Zoom to "
+        "&Fit=33102|&Actual Size=33104",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
         "&Help|&About Marovex Brevant Duzev...=57664|Contents...=32783",
     };

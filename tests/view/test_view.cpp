@@ -425,10 +425,15 @@ void TestView::scrollBarsMoveTheViewAtOnce()
     const float centreX = f.view->Mapping().visible.Centre().x;
     QVERIFY(qAbs(centreX - extent.Centre().x) < 1e-3f);
 
-    // Every step shows where the bar now stands, the first one too.
+    // A single step is a tenth of the window; every step shows where the bar
+    // now stands, the first one too.
+    const render::WorldRect seen = f.view->Mapping().visible;
+    QCOMPARE(h->singleStep(),
+             qBound(1, int(std::lround(0.1f * seen.Width() / extent.Width() * CVormicaView::kScrollRange)),
+                    CVormicaView::kScrollRange));
     for (int step = 1; step <= 2; ++step) {
         h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(h->value(), CVormicaView::kScrollRange / 2 + step * h->singleStep());
+        QCOMPARE(h->value(), qMin(CVormicaView::kScrollRange, CVormicaView::kScrollRange / 2 + step * h->singleStep()));
         const float expectedX = extent.left + extent.Width() * float(h->value()) / CVormicaView::kScrollRange;
         QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - expectedX) < 1e-3f);
     }
