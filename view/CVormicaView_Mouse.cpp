@@ -91,8 +91,8 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
         return;
     const SelectionKind kind = session_.Selection();
     if (!document_ || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
-        // Nothing to grab: no handle pointer may linger from before.
-        viewport()->unsetCursor();
+        // No handle to grab, but the picture and the text can be moved.
+        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : session_.HoverPointer(workspace_.Mapping(), PixelOf(e)));
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
@@ -116,8 +116,7 @@ void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 
 void CVormicaView::UpdateHover(QPoint pixel)
 {
-    // Off the handles the pointer is the plain arrow again.
-    ShowPointer(EditingSession::PointerOf(session_.HandleAt(workspace_.Mapping(), pixel)));
+    ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : session_.HoverPointer(workspace_.Mapping(), pixel));
 }
 
 void CVormicaView::OnNonClientMouseMove()

@@ -47,7 +47,7 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const render::PlacedRaster *selected = session_.Selected();
     if (selected && session_.HasRasterSelected()) {
         render::DrawSelectionFrame(painter, workspace_.Mapping(), selected->WorldBounds(), 5.0f,
-                                   selected->RotationHandlePoint(),
+                                   session_.RotationHandle(),
                                    session_.Selection() == SelectionKind::Text);
     }
 

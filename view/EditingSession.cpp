@@ -15,6 +15,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -196,7 +199,8 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
     drag_.handle = -1;
     if (haveTarget) {
         const render::PlacedRaster &rotated = selection_ == SelectionKind::Picture ? picture : text;
-        drag_.handle = HitHandle(mapping, target, rotated.RotationHandlePoint(), pixel);
+        drag_.handle =
+            HitHandle(mapping, target, RotationHandleOf(rotated, selection_ == SelectionKind::Text), pixel);
     }
     if (drag_.handle >= 0) {
         drag_.dragMode = kHandleActions[drag_.handle].dragMode;
@@ -343,11 +347,49 @@ int EditingSession::HandleAt(const render::ViewMapping &mapping, QPoint pixel) c
 {
     if (!document_ || !selected_ || !HasRasterSelected())
         return -1;
-    const int handle = HitHandle(mapping, selected_->WorldBounds(), selected_->RotationHandlePoint(), pixel);
+    const int handle = HitHandle(mapping, selected_->WorldBounds(), RotationHandle(), pixel);
     // The text tag's frame shows no edge handles, so its edges promise nothing.
     if (handle >= 0 && selection_ == SelectionKind::Text && IsEdgeMode(kHandleActions[handle].dragMode))
         return -1;
     return handle;
+}
+
+render::WorldPoint EditingSession::RotationHandleOf(const render::PlacedRaster &raster, bool isText)
+{
+    if (!isText)
+        return raster.RotationHandlePoint();
+    const render::WorldRect b = raster.WorldBounds();
+    const float alpha = raster.placement.angle * render::kRadiansPerDegree;
+    const float c = std::cos(alpha);
+    const float s = std::sin(alpha);
+    // From the centre to the frame along the angle, then a quarter of the
+    // tag's smaller side (at least a few units) beyond it.
+    constexpr float kLeast = 8.0f;
+    const float toEdge = std::min(std::abs(c) > 1e-6f ? b.Width() * 0.5f / std::abs(c) : 1e30f,
+                                  std::abs(s) > 1e-6f ? b.Height() * 0.5f / std::abs(s) : 1e30f);
+    const float r = toEdge + std::max(kLeast, 0.25f * std::min(b.Width(), b.Height()));
+    const render::WorldPoint centre = b.Centre();
+    return {centre.x + r * c, centre.y + r * s};
+}
+
+render::WorldPoint EditingSession::RotationHandle() const
+{
+    return selected_ ? RotationHandleOf(*selected_, selection_ == SelectionKind::Text) : render::WorldPoint{};
+}
+
+Qt::CursorShape EditingSession::HoverPointer(const render::ViewMapping &mapping, QPoint pixel) const
+{
+    if (!document_)
+        return Qt::ArrowCursor;
+    if (selected_ && HasRasterSelected()) {
+        const int handle = HitHandle(mapping, selected_->WorldBounds(), RotationHandle(), pixel);
+        if (handle >= 0)
+            return HandleAt(mapping, pixel) < 0 ? Qt::ArrowCursor : PointerOf(handle);
+    }
+    const render::WorldPoint p = mapping.PixelToWorld(pixel.x(), pixel.y());
+    const bool overText = textShown_ && StrictlyInside(document_->textRaster.WorldBounds(), p);
+    const bool overPicture = document_->picture.hasContent && StrictlyInside(document_->picture.WorldBounds(), p);
+    return overText || overPicture ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
 Qt::CursorShape EditingSession::PointerOf(int handle)

@@ -150,6 +150,15 @@ public:
     // The pointer a handle shows; Qt::BitmapCursor is the rotation pointer,
     // Qt::ArrowCursor the plain one.
     static Qt::CursorShape PointerOf(int handle);
+    // What the pointer at rest over `pixel` shows: a handle's pointer, the
+    // move pointer over the picture or the text, else the arrow.
+    Qt::CursorShape HoverPointer(const render::ViewMapping &mapping, QPoint pixel) const;
+    // Where a raster's rotation knob is: inside the picture, a quarter of its
+    // size from the centre in the direction of its angle; for the text tag as
+    // far outside its frame, so the knob never covers the text.
+    static render::WorldPoint RotationHandleOf(const render::PlacedRaster &raster, bool isText);
+    // The selected raster's rotation knob.
+    render::WorldPoint RotationHandle() const;
     // The pointer for the handle the last press grabbed, none when it grabbed
     // no handle; a text tag's edges show the plain pointer.
     std::optional<Qt::CursorShape> PressedPointer() const;

@@ -303,7 +303,8 @@ private slots:
                                Qt::SizeVerCursor,   Qt::SizeFDiagCursor, Qt::BitmapCursor};
         for (int i = 0; i < 9; ++i)
             QTest::addRow("picture, handle %d", i) << false << i << shapes[i];
-        QTest::newRow("picture, inside") << false << -1 << int(Qt::ArrowCursor);
+        QTest::newRow("picture, inside") << false << -1 << int(Qt::SizeAllCursor);
+        QTest::newRow("text tag, inside") << true << -1 << int(Qt::SizeAllCursor);
         QTest::newRow("text tag, corner") << true << 2 << int(Qt::SizeBDiagCursor);
         QTest::newRow("text tag, rotation handle") << true << 8 << int(Qt::BitmapCursor);
         // The text tag's frame has no edge handles to promise a stretch.
@@ -329,7 +330,7 @@ private slots:
 
         render::WorldPoint p = {raster.Centre().x - 5.0f, raster.Centre().y - 3.0f};
         if (handle == 8)
-            p = raster.RotationHandlePoint();
+            p = view::EditingSession::RotationHandleOf(raster, onText);
         else if (handle >= 0)
             p = render::HandlePoints(raster.WorldBounds())[handle];
         f.Hover(f.PixelOf(p));

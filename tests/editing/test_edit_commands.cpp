@@ -64,7 +64,8 @@ private:
             f.Drag(f.PixelOf(inside), f.PixelOf(inside.x + 30.0f, inside.y + 10.0f));
         } else {
             const render::WorldPoint c = raster.Centre();
-            f.Drag(f.PixelOf(raster.RotationHandlePoint()), f.PixelOf(c.x, c.y + 150.0f));
+            f.Drag(f.PixelOf(view::EditingSession::RotationHandleOf(raster, &raster == &f.doc.textRaster)),
+                   f.PixelOf(c.x, c.y + 150.0f));
             QVERIFY(qAbs(raster.placement.angle - 90.0f) < 0.01f);
         }
         f.Paint();

@@ -242,10 +242,37 @@ private slots:
         s.session.Select(onText ? SelectionKind::Text : SelectionKind::Picture);
         const render::WorldPoint p = handle < 0 ? raster.Centre()
                                      : handle == kRotationHandle
-                                         ? raster.RotationHandlePoint()
+                                         ? view::EditingSession::RotationHandleOf(raster, onText)
                                          : render::HandlePoints(raster.WorldBounds())[handle];
         QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(p)), found);
         QCOMPARE(view::EditingSession::PointerOf(found) == Qt::ArrowCursor, found < 0);
+    }
+
+    // The text tag's rotation knob sits outside its frame whatever its angle,
+    // so it never covers the text; the picture's stays inside.
+    void textKnobOutsideItsFrame_data()
+    {
+        QTest::addColumn<float>("angle");
+        QTest::newRow("level") << 0.0f;
+        QTest::newRow("upright") << 90.0f;
+        QTest::newRow("slanted") << 35.0f;
+        QTest::newRow("upside down") << 200.0f;
+    }
+
+    void textKnobOutsideItsFrame()
+    {
+        QFETCH(float, angle);
+        Session s;
+        s.doc.textRaster.SetAngle(angle);
+        s.doc.textRaster.PrepareForDrawing();
+        const render::WorldRect frame = s.doc.textRaster.WorldBounds();
+        const render::WorldPoint knob = view::EditingSession::RotationHandleOf(s.doc.textRaster, true);
+        QVERIFY(knob.x < frame.left || knob.x > frame.right || knob.y < frame.bottom || knob.y > frame.top);
+        s.session.Select(SelectionKind::Text);
+        QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(knob)), kRotationHandle);
+        const render::WorldRect picture = s.doc.picture.WorldBounds();
+        const render::WorldPoint inner = view::EditingSession::RotationHandleOf(s.doc.picture, false);
+        QVERIFY(inner.x > picture.left && inner.x < picture.right && inner.y > picture.bottom && inner.y < picture.top);
     }
 
     void deleteSelection_data()
