@@ -11,8 +11,8 @@
 #include <optional>
 
 // The pointer and the keys of the workspace, handed to the editing session.
-// Only the selection frame follows the pointer while a button is held; the
-// design is composed again once, when the button comes up.
+// While a button is held the picture or the text itself moves, turns and
+// scales under the pointer: the window is composed again at every step.
 
 namespace vormica::view {
 

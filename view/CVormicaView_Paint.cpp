@@ -36,7 +36,9 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
 {
     if (workspace_.SetWindowSize(viewport()->size()))
         recompose_ = true;
-    if (recompose_ || workspace_.Composition().size() != viewport()->size())
+    if (workspace_.SetDevicePixelRatio(viewport()->devicePixelRatioF()))
+        recompose_ = true;
+    if (recompose_ || workspace_.Composition().deviceIndependentSize().toSize() != viewport()->size())
         workspace_.Compose(document_, session_.TextShown());
     painter.drawImage(0, 0, workspace_.Composition());
 

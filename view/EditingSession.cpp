@@ -317,8 +317,8 @@ EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pix
         }
         selected_->SetScaleAndPosition(centre.x, centre.y, scaleX, scaleY);
     }
-    // Only the frame follows the pointer; the design is composed at Release.
-    return {.modified = true};
+    // The picture or text itself follows the pointer: composed at every step.
+    return {.modified = true, .recompose = true};
 }
 
 EditResult EditingSession::Release(bool recordUndo)

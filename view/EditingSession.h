@@ -139,7 +139,7 @@ public:
     // Button down at `pixel`: picks what lies there (the text tag first), the
     // handle or the inside grabbed, and where Undo would go back to.
     EditResult Press(const render::ViewMapping &mapping, QPoint pixel);
-    // One step of the drag: only the frame follows; composed at Release.
+    // One step of the drag: the raster itself follows, composed at each step.
     EditResult DragTo(const render::ViewMapping &mapping, QPoint pixel);
     // Button up (or a missed button-up): back to hovering; with `recordUndo`
     // the drag becomes one undo step.

@@ -128,11 +128,26 @@ int Workspace::ZoomPercent() const
     return mapping_.unitsPerPixel > 0.0f ? int(std::lround(100.0f / mapping_.unitsPerPixel)) : 0;
 }
 
+bool Workspace::SetDevicePixelRatio(qreal ratio)
+{
+    // Anything odd is read as an ordinary screen.
+    const qreal sane = std::isfinite(ratio) && ratio >= 1.0 && ratio <= 8.0 ? ratio : 1.0;
+    if (sane == devicePixelRatio_)
+        return false;
+    devicePixelRatio_ = sane;
+    return true;
+}
+
 void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)
 {
     ++compositionCount_;
-    const int width = mapping_.pixelRect.Width();
-    const int height = mapping_.pixelRect.Height();
+    const qreal ratio = devicePixelRatio_;
+    const int width = int(std::lround(mapping_.pixelRect.Width() * ratio));
+    const int height = int(std::lround(mapping_.pixelRect.Height() * ratio));
+    // The same area of the world in the screen's pixels.
+    render::ViewMapping screen = mapping_;
+    screen.pixelRect = {0, 0, width, height};
+    screen.unitsPerPixel = float(mapping_.unitsPerPixel / ratio);
     if (width <= 0 || height <= 0) {
         composition_ = QImage();
         return;
@@ -141,12 +156,13 @@ void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)
         composition_ = QImage(width, height, QImage::Format_RGB32);
     if (composition_.isNull())
         return;
+    composition_.setDevicePixelRatio(ratio);
     render::FillSolid(composition_, doc ? doc->backgroundColour : 0xFFFFFF);
     if (!doc)
         return;
     doc->picture.PrepareForDrawing();
     doc->textRaster.PrepareForDrawing();
-    render::ComposeSkin(composition_, mapping_, doc->picture, doc->textRaster, doc->outline, insideOnly_,
+    render::ComposeSkin(composition_, screen, doc->picture, doc->textRaster, doc->outline, insideOnly_,
                         textShown, doc->textTag, true, &scratch_);
 }
 

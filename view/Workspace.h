@@ -61,7 +61,12 @@ public:
     // The zoom as a percentage: 100 shows one world unit per pixel.
     int ZoomPercent() const;
 
-    // Composes the design at the window's size; an empty workspace without a document.
+    // The screen's pixels per window pixel; true when it changed.
+    bool SetDevicePixelRatio(qreal ratio);
+    qreal DevicePixelRatio() const { return devicePixelRatio_; }
+    // Composes the design at the window's size in the screen's pixels (its
+    // device pixel ratio set), so outlines and photos stay sharp on a dense
+    // screen; an empty workspace without a document.
     void Compose(document::CVormicaDoc *doc, bool textShown);
     const QImage &Composition() const { return composition_; }
     int CompositionCount() const { return compositionCount_; }
@@ -83,6 +88,7 @@ private:
     int compositionCount_ = 0;
     bool insideOnly_ = false;
     float zoomFactor_ = 1.0f;
+    qreal devicePixelRatio_ = 1.0;
 };
 
 } // namespace vormica::view

@@ -132,21 +132,32 @@ private slots:
         QCOMPARE(f.view->Session().History().count(), 0);
     }
 
-    // Only the frame follows the pointer; the design is composed once, after
-    // the button comes up.
-    void moveKeepsGrabOffsetAndComposesOnce()
+    // The picture itself follows the pointer: every step of the drag is
+    // composed, and the window shows it at the places in between. What is
+    // shown at button-up is the exact composition.
+    void moveKeepsGrabOffsetAndShowsThePictureLive()
     {
         EditingFixture f;
         SetUp(f);
         f.doc.SetModifiedFlag(false);
+        const QPoint probe = f.PixelOf(140.0f, -70.0f); // only inside the picture once it moved
+        auto isPicture = [&f, probe] {
+            const QImage shown = f.view->View().Composition();
+            return QColor(shown.pixel(probe)).red() > 150 && QColor(shown.pixel(probe)).green() < 90;
+        };
         f.Press(f.PixelOf(-40.0f, -20.0f));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Move);
         f.Paint();
+        QVERIFY(!isPicture());
         const int composed = f.view->CompositionCount();
         f.DragTo(f.PixelOf(-10.0f, -40.0f));
+        f.Paint();
+        QCOMPARE(f.view->CompositionCount(), composed + 1);
+        QVERIFY(!isPicture());
         f.DragTo(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed);
+        QCOMPARE(f.view->CompositionCount(), composed + 2);
+        QVERIFY(isPicture());
         QCOMPARE(f.doc.picture.placement.x, 60.0f);
         QCOMPARE(f.doc.picture.placement.y, -30.0f);
         QCOMPARE(f.doc.picture.placement.scaleX, 2.0f);
@@ -156,7 +167,11 @@ private slots:
 
         f.Release(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed + 1);
+        QCOMPARE(f.view->CompositionCount(), composed + 3);
+        const QImage atRelease = f.view->View().Composition().copy();
+        f.view->Redraw();
+        f.Paint();
+        QCOMPARE(f.view->View().Composition(), atRelease);
         QCOMPARE(f.view->Session().History().count(), 1);
         QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kStepMove));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);

@@ -113,6 +113,35 @@ private slots:
         QCOMPARE(f.view->Session().History().count(), 0);
     }
 
+    // On a dense screen the workspace is composed in the screen's pixels:
+    // twice as many each way at a device pixel ratio of 2, the same world
+    // area, the same colours where nothing changes.
+    void compositionAtTheDevicePixelRatio()
+    {
+        EditingFixture f;
+        f.NewDesign(EditingFixture::Wizard(f.Picture(100, 50), QString(), false, 1, 0));
+        view::Workspace workspace;
+        workspace.SetWindowSize(QSize(400, 300));
+        workspace.Compose(&f.doc, false);
+        const QImage single = workspace.Composition().copy();
+        QCOMPARE(single.size(), QSize(400, 300));
+        QVERIFY(workspace.SetDevicePixelRatio(2.0));
+        QVERIFY(!workspace.SetDevicePixelRatio(2.0));
+        workspace.Compose(&f.doc, false);
+        const QImage twice = workspace.Composition();
+        QCOMPARE(twice.size(), QSize(800, 600));
+        QCOMPARE(twice.devicePixelRatio(), 2.0);
+        QCOMPARE(twice.deviceIndependentSize().toSize(), QSize(400, 300));
+        int same = 0, probes = 0;
+        for (int y = 5; y < 300; y += 10)
+            for (int x = 5; x < 400; x += 10, ++probes)
+                same += single.pixel(x, y) == twice.pixel(2 * x, 2 * y);
+        QVERIFY2(same > probes * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(probes)));
+        // An odd ratio is read as an ordinary screen.
+        QVERIFY(workspace.SetDevicePixelRatio(qQNaN()));
+        QCOMPARE(workspace.DevicePixelRatio(), 1.0);
+    }
+
     // The status bar's texts: the zoom, and the selection in millimetres,
     // following a drag while it happens.
     void statusReadouts()
