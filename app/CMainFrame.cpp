@@ -12,19 +12,19 @@
 #include "view/EditingSession.h"
 
 #include <QAction>
-#include <QDockWidget>
-#include <QLabel>
-#include <QUndoView>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QUndoView>
 
 namespace vormica::app {
 
@@ -35,9 +35,11 @@ const std::vector<MenuDef> &MenuBarLayout()
         {base::str::kMenuFile,
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
           cmd::kPrint, cmd::kPrintPreview, 0, cmd::kExit}},
-        {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, cmd::kUndoHistory, 0, cmd::kAddText, cmd::kBackgroundColor}},
+        {base::str::kMenuEdit,
+         {cmd::kUndo, cmd::kRedo, cmd::kUndoHistory, 0, cmd::kAddText, cmd::kBackgroundColor}},
         {base::str::kMenuView,
-         {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom, cmd::kZoomToFit, cmd::kActualSize}},
+         {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom, cmd::kZoomToFit,
+          cmd::kActualSize}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
         {base::str::kMenuHelp, {cmd::kAbout, cmd::kHelpContents}},
     };

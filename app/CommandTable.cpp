@@ -88,7 +88,8 @@ template <int kPlainId, int kNamedId, bool kUndo> QString StepText(const Command
 {
     const QUndoStack *history = t.view ? &t.view->Session().History() : nullptr;
     const QString step = !history ? QString() : kUndo ? history->undoText() : history->redoText();
-    return step.isEmpty() ? base::LoadLocalizedString(kPlainId) : base::LoadLocalizedString(kNamedId).arg(step);
+    return step.isEmpty() ? base::LoadLocalizedString(kPlainId)
+                          : base::LoadLocalizedString(kNamedId).arg(step);
 }
 
 bool HasCaseModel(const CVormicaView &v)
@@ -115,17 +116,19 @@ CommandState StatusBarState(const CommandTargets &t)
 // show only the first.
 constexpr CommandEntry kCommands[] = {
     // File
-    {cmd::kNew, str::kItemNew, OnView<&CVormicaView::OnFileNew>, WhenView<HaveCatalogue>, "new", false, "Ctrl+N"},
+    {cmd::kNew, str::kItemNew, OnView<&CVormicaView::OnFileNew>, WhenView<HaveCatalogue>, "new", false,
+     "Ctrl+N"},
     {cmd::kOpen, str::kItemOpen, OnDocs<&CVormicaDocManager::OnFileOpen>, nullptr, "open", false, "Ctrl+O"},
     {cmd::kSave, str::kItemSave, OnDocs<&CVormicaDocManager::OnFileSave>, nullptr, "save", false, "Ctrl+S"},
     {cmd::kSaveAs, str::kItemSaveAs, OnDocs<&CVormicaDocManager::OnFileSaveAs>},
     {cmd::kClose, 0, OnView<&CVormicaView::OnFileClose>},
-    {cmd::kImportImage, str::kItemImportImage, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
+    {cmd::kImportImage, str::kItemImportImage, OnDesign<&DesignCommands::ImportImage>,
+     WhenView<HaveCatalogue>},
     {cmd::kImportImageAlt, 0, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
     {cmd::kPageSetup, str::kItemPageSetup, OnDesign<&DesignCommands::PageSetup>, WhenView<HaveCatalogue>},
-    {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print", false, "Ctrl+P"},
-    {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>,
-     WhenView<HasCaseModel>},
+    {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print", false,
+     "Ctrl+P"},
+    {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>, WhenView<HasCaseModel>},
     {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>, nullptr, nullptr, false, "Ctrl+Q"},
     // Edit
     {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::Undo>, WhenView<CanUndo>, nullptr, false,
@@ -133,7 +136,8 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kRedo, str::kItemRedo, OnDesign<&DesignCommands::Redo>, WhenView<CanRedo>, nullptr, false,
      "Ctrl+Shift+Z; Ctrl+Y", StepText<str::kItemRedo, str::kRedoNamed, false>},
     {cmd::kUndoHistory, str::kItemUndoHistory, OnFrame<&CMainFrame::ShowUndoHistory>},
-    {cmd::kAddText, str::kItemAddText, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>, "add-text"},
+    {cmd::kAddText, str::kItemAddText, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>,
+     "add-text"},
     {cmd::kAddTextAlt, 0, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>},
     {cmd::kBackgroundColor, str::kItemBackgroundColor, OnDesign<&DesignCommands::BackgroundColour>},
     // View
@@ -143,7 +147,8 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kViewStatusBar, str::kItemStatusBar, OnFrame<&CMainFrame::ToggleStatusBar>, StatusBarState, nullptr,
      true},
     {cmd::kZoom, str::kItemZoom, OnView<&CVormicaView::OnZoomDialog>},
-    {cmd::kZoomToFit, str::kItemZoomToFit, OnView<&CVormicaView::OnZoomToFit>, nullptr, nullptr, false, "Ctrl+0"},
+    {cmd::kZoomToFit, str::kItemZoomToFit, OnView<&CVormicaView::OnZoomToFit>, nullptr, nullptr, false,
+     "Ctrl+0"},
     {cmd::kActualSize, str::kItemActualSize, OnView<&CVormicaView::OnActualSize>, nullptr, nullptr, false,
      "Ctrl+1"},
     // Only on the toolbar; their text is their prompt.

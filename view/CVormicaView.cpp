@@ -156,7 +156,8 @@ void CVormicaView::ZoomOut()
 void CVormicaView::OnMouseWheel(int delta, QPointF at)
 {
     // The delta is read as a signed 16-bit value; zero zooms out.
-    ZoomStep(static_cast<int16_t>(delta) > 0 ? -render::ViewMapping::kZoomStep : render::ViewMapping::kZoomStep,
+    ZoomStep(static_cast<int16_t>(delta) > 0 ? -render::ViewMapping::kZoomStep
+                                             : render::ViewMapping::kZoomStep,
              at);
 }
 

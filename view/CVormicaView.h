@@ -7,8 +7,8 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 

@@ -92,7 +92,8 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
     const SelectionKind kind = session_.Selection();
     if (!document_ || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
         // No handle to grab, but the picture and the text can be moved.
-        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : session_.HoverPointer(workspace_.Mapping(), PixelOf(e)));
+        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor
+                               : session_.HoverPointer(workspace_.Mapping(), PixelOf(e)));
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
@@ -142,11 +143,20 @@ void CVormicaView::keyPressEvent(QKeyEvent *e)
     const float step = e->modifiers() & Qt::ShiftModifier ? 10.0f : 1.0f;
     float dx = 0.0f, dy = 0.0f;
     switch (e->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = step; break;
-    case Qt::Key_Down: dy = -step; break;
-    default: break;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = step;
+        break;
+    case Qt::Key_Down:
+        dy = -step;
+        break;
+    default:
+        break;
     }
     if ((dx != 0.0f || dy != 0.0f) && document_ && session_.Selected() && session_.HasRasterSelected()) {
         Apply(session_.Nudge(dx, dy, e->key(), e->isAutoRepeat()));
@@ -159,8 +169,7 @@ void CVormicaView::keyPressEvent(QKeyEvent *e)
             ShowPointer(Qt::OpenHandCursor);
     } else if (e->key() == Qt::Key_Delete && document_) {
         Apply(session_.DeleteSelection());
-    }
-    else if (e->key() == Qt::Key_F1)
+    } else if (e->key() == Qt::Key_F1)
         emit helpRequested();
     QAbstractScrollArea::keyPressEvent(e);
 }

@@ -49,8 +49,7 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const render::PlacedRaster *selected = session_.Selected();
     if (selected && session_.HasRasterSelected()) {
         render::DrawSelectionFrame(painter, workspace_.Mapping(), selected->WorldBounds(), 5.0f,
-                                   session_.RotationHandle(),
-                                   session_.Selection() == SelectionKind::Text);
+                                   session_.RotationHandle(), session_.Selection() == SelectionKind::Text);
     }
 
     if (recompose_)

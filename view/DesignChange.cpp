@@ -20,9 +20,11 @@ bool DesignSnapshot::SameAs(const DesignSnapshot &other) const
     return SameRaster(a.picture, b.picture) && SameRaster(a.textRaster, b.textRaster) &&
            a.caseIndex == b.caseIndex && a.paperIndex == b.paperIndex && a.hasTextTag == b.hasTextTag &&
            a.textTag == b.textTag && a.backgroundColour == b.backgroundColour &&
-           a.hasPictureBytes == b.hasPictureBytes && a.pictureBytes.constData() == b.pictureBytes.constData() &&
+           a.hasPictureBytes == b.hasPictureBytes &&
+           a.pictureBytes.constData() == b.pictureBytes.constData() &&
            a.outline.points.size() == b.outline.points.size() && textShown == other.textShown &&
-           caseApplied == other.caseApplied && chosenCase == other.chosenCase && chosenPaper == other.chosenPaper;
+           caseApplied == other.caseApplied && chosenCase == other.chosenCase &&
+           chosenPaper == other.chosenPaper;
 }
 
 DesignChange::DesignChange(const QString &name, DesignSnapshot before, DesignSnapshot after, Restore restore,

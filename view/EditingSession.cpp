@@ -15,11 +15,11 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace vormica::view {
 
@@ -388,7 +388,8 @@ Qt::CursorShape EditingSession::HoverPointer(const render::ViewMapping &mapping,
     }
     const render::WorldPoint p = mapping.PixelToWorld(pixel.x(), pixel.y());
     const bool overText = textShown_ && StrictlyInside(document_->textRaster.WorldBounds(), p);
-    const bool overPicture = document_->picture.hasContent && StrictlyInside(document_->picture.WorldBounds(), p);
+    const bool overPicture =
+        document_->picture.hasContent && StrictlyInside(document_->picture.WorldBounds(), p);
     return overText || overPicture ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
@@ -447,8 +448,8 @@ EditResult EditingSession::DeleteSelection()
     if (!document_)
         return {};
     const DesignSnapshot before = Snapshot();
-    const int name = selection_ == SelectionKind::Picture ? base::str::kStepDeletePicture
-                                                           : base::str::kStepDeleteText;
+    const int name =
+        selection_ == SelectionKind::Picture ? base::str::kStepDeletePicture : base::str::kStepDeleteText;
     if (selection_ == SelectionKind::Picture) {
         // Gone from the screen and from the saved design alike.
         document_->picture.Clear();
@@ -592,9 +593,9 @@ void EditingSession::Record(int nameId, const DesignSnapshot &before, int mergeK
     DesignSnapshot after = Snapshot();
     if (after.SameAs(before))
         return;
-    history_.push(new DesignChange(StepName(nameId), before, std::move(after),
-                                   [this](const DesignSnapshot &s) { Restore(s); },
-                                   mergeKey != 0 ? DesignChange::kNudge : -1, mergeKey, continues));
+    history_.push(new DesignChange(
+        StepName(nameId), before, std::move(after), [this](const DesignSnapshot &s) { Restore(s); },
+        mergeKey != 0 ? DesignChange::kNudge : -1, mergeKey, continues));
 }
 
 QString EditingSession::StepName(int stringId)

@@ -84,8 +84,8 @@ struct ImportRefusal {
 
 // The editing of one design, apart from any window: the selection, the drag
 // and its arithmetic, the hit tests, the default placement, delete and the
-// undo history, where every change of the design is one step. Pointer positions are window pixels read through the
-// window's mapping. Nothing here draws; the window composes and paints.
+// undo history, where every change of the design is one step. Pointer positions are window pixels read
+// through the window's mapping. Nothing here draws; the window composes and paints.
 class EditingSession {
 public:
     // Half the side of the square in which a handle counts as hit, in pixels

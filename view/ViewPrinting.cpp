@@ -16,8 +16,9 @@ namespace {
 
 double SkinWidthMm(const CVormicaView &view)
 {
-    return view.Document() && view.Catalogue() ? output::PaperOf(*view.Document(), *view.Catalogue()).skinWidthMm
-                                               : 0.0;
+    return view.Document() && view.Catalogue()
+               ? output::PaperOf(*view.Document(), *view.Catalogue()).skinWidthMm
+               : 0.0;
 }
 
 } // namespace

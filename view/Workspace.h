@@ -73,8 +73,7 @@ public:
 
     // Paper width × paper length, for printing: composed around the window's
     // centre, or given by the output path.
-    void RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue,
-                           bool textShown);
+    void RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue, bool textShown);
     void SetSkinRaster(QImage raster);
     const QImage &SkinRaster() const { return skinRaster_; }
     bool SkinRasterValid() const { return !skinRaster_.isNull(); }

@@ -173,7 +173,8 @@ private slots:
         f.Paint();
         QCOMPARE(f.view->View().Composition(), atRelease);
         QCOMPARE(f.view->Session().History().count(), 1);
-        QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kStepMove));
+        QCOMPARE(f.view->Session().History().undoText(),
+                 view::EditingSession::StepName(base::str::kStepMove));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
         QCOMPARE(f.doc.picture.pivot.x, 60.0f);
         QCOMPARE(f.doc.picture.pivot.y, -30.0f);
@@ -297,7 +298,8 @@ private slots:
         f.Release(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         QVERIFY2(qAbs(f.doc.picture.placement.angle - angle) < 1e-3f,
                  qPrintable(QString::number(f.doc.picture.placement.angle)));
-        QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kItemRotate));
+        QCOMPARE(f.view->Session().History().undoText(),
+                 view::EditingSession::StepName(base::str::kItemRotate));
 
         // Composed at the new angle, the picture turns about its own centre.
         f.Paint();

@@ -272,7 +272,8 @@ private slots:
         QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(knob)), kRotationHandle);
         const render::WorldRect picture = s.doc.picture.WorldBounds();
         const render::WorldPoint inner = view::EditingSession::RotationHandleOf(s.doc.picture, false);
-        QVERIFY(inner.x > picture.left && inner.x < picture.right && inner.y > picture.bottom && inner.y < picture.top);
+        QVERIFY(inner.x > picture.left && inner.x < picture.right && inner.y > picture.bottom &&
+                inner.y < picture.top);
     }
 
     void deleteSelection_data()

@@ -50,7 +50,8 @@ private slots:
             QVERIFY2(qAbs(now.x() - pointer.x()) <= 1 && qAbs(now.y() - pointer.y()) <= 1,
                      qPrintable(QStringLiteral("%1,%2").arg(now.x()).arg(now.y())));
         }
-        QVERIFY(delta > 0 ? f.view->Mapping().unitsPerPixel < before : f.view->Mapping().unitsPerPixel > before);
+        QVERIFY(delta > 0 ? f.view->Mapping().unitsPerPixel < before
+                          : f.view->Mapping().unitsPerPixel > before);
         const render::WorldRect e = f.view->Mapping().extent;
         const render::WorldRect v = f.view->Mapping().visible;
         QVERIFY(e.left <= v.left && e.right >= v.right && e.bottom <= v.bottom && e.top >= v.top);
@@ -70,14 +71,16 @@ private slots:
                 v.top >= outline.top);
         const float fill = qMax(outline.Width() / v.Width(), outline.Height() / v.Height());
         QVERIFY2(fill > 0.85f && fill < 0.95f, qPrintable(QString::number(fill)));
-        QVERIFY(qAbs(v.Centre().x - outline.Centre().x) < 0.5f && qAbs(v.Centre().y - outline.Centre().y) < 0.5f);
+        QVERIFY(qAbs(v.Centre().x - outline.Centre().x) < 0.5f &&
+                qAbs(v.Centre().y - outline.Centre().y) < 0.5f);
 
         f.Command(cmd::kActualSize);
         const double mmPerUnit = f.view->Session().MillimetresPerUnit();
         QVERIFY(mmPerUnit > 0.0);
         const double pixelsPerMm = f.view->screen()->physicalDotsPerInchX() / 25.4;
         const double shownPerMm = 1.0 / (mmPerUnit * f.view->Mapping().unitsPerPixel);
-        QVERIFY2(qAbs(shownPerMm - pixelsPerMm) < 1e-3 * pixelsPerMm, qPrintable(QString::number(shownPerMm)));
+        QVERIFY2(qAbs(shownPerMm - pixelsPerMm) < 1e-3 * pixelsPerMm,
+                 qPrintable(QString::number(shownPerMm)));
     }
 
     // The middle button, or the left one with Space held, drags the view;

@@ -1,8 +1,8 @@
 // The undo history: every change of the design is one step, and undoing every
 // step of a session gives back the design as it was opened, byte for byte.
 
-#include "tests/support/EditingFixture.h"
 #include "document/FileResult.h"
+#include "tests/support/EditingFixture.h"
 
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -56,44 +56,44 @@ private slots:
         const QByteArray opened = f.doc.SaveToBytes();
         QUndoStack &history = f.view->Session().History();
 
-        SelectAndDrag(f, f.doc.picture, 30.0f, -20.0f);                  // 1 move by mouse
+        SelectAndDrag(f, f.doc.picture, 30.0f, -20.0f); // 1 move by mouse
         f.dialogs.rotateAnswers.push_back(25.0f);
-        f.Command(cmd::kRotate);                                          // 2
+        f.Command(cmd::kRotate); // 2
         f.dialogs.scaleAnswers.push_back(dialogs::ScalePercent{150.0f, 120.0f});
-        f.Command(cmd::kScale);                                           // 3
+        f.Command(cmd::kScale); // 3
         for (int i = 0; i < 4; ++i)
-            SendKey(f, Qt::Key_Right, Qt::NoModifier, i > 0);             // 4 one held key
-        SendKey(f, Qt::Key_Up, Qt::ShiftModifier, false);                 // 5
-        f.Command(cmd::kDefaultPosition);                                 // 6
+            SendKey(f, Qt::Key_Right, Qt::NoModifier, i > 0); // 4 one held key
+        SendKey(f, Qt::Key_Up, Qt::ShiftModifier, false);     // 5
+        f.Command(cmd::kDefaultPosition);                     // 6
         f.dialogs.colourAnswers.push_back(0x00336699u);
-        f.Command(cmd::kBackgroundColor);                                 // 7
+        f.Command(cmd::kBackgroundColor); // 7
         render::TextTag tag = f.doc.textTag;
         tag.text = QStringLiteral("Changed");
         f.dialogs.addTextAnswers.push_back(tag);
-        f.Command(cmd::kAddText);                                         // 8
+        f.Command(cmd::kAddText); // 8
         f.Paint();
-        SelectAndDrag(f, f.doc.textRaster, -15.0f, 10.0f);                // 9 the text by mouse
-        f.Key(Qt::Key_Delete);                                            // 10 the text goes
+        SelectAndDrag(f, f.doc.textRaster, -15.0f, 10.0f); // 9 the text by mouse
+        f.Key(Qt::Key_Delete);                             // 10 the text goes
         f.dialogs.pageSetupAnswers.push_back(dialogs::CaseAndPaper{0, 0});
-        f.Command(cmd::kPageSetup);                                       // 11
+        f.Command(cmd::kPageSetup); // 11
         f.Paint();
-        SelectAndDrag(f, f.doc.picture, -10.0f, 5.0f);                    // 12
-        f.Key(Qt::Key_Delete);                                            // 13 the picture goes
+        SelectAndDrag(f, f.doc.picture, -10.0f, 5.0f); // 12
+        f.Key(Qt::Key_Delete);                         // 13 the picture goes
         f.dialogs.pictureAnswers.push_back(f.Picture(60, 90, QColor(20, 200, 90)));
-        f.Command(cmd::kImportImage);                                     // 14
+        f.Command(cmd::kImportImage); // 14
         f.Paint();
         f.dialogs.rotateAnswers.push_back(-40.0f);
-        f.Command(cmd::kRotate);                                          // 15
-        SendKey(f, Qt::Key_Down, Qt::NoModifier, false);                  // 16
-        SendKey(f, Qt::Key_Left, Qt::NoModifier, false);                  // 17
+        f.Command(cmd::kRotate);                         // 15
+        SendKey(f, Qt::Key_Down, Qt::NoModifier, false); // 16
+        SendKey(f, Qt::Key_Left, Qt::NoModifier, false); // 17
         tag.shown = true;
         tag.text = QStringLiteral("Back");
         f.dialogs.addTextAnswers.push_back(tag);
-        f.Command(cmd::kAddText);                                         // 18
+        f.Command(cmd::kAddText); // 18
         f.dialogs.colourAnswers.push_back(0x00FFFFFFu);
-        f.Command(cmd::kBackgroundColor);                                 // 19
+        f.Command(cmd::kBackgroundColor); // 19
         f.dialogs.pageSetupAnswers.push_back(dialogs::CaseAndPaper{1, 0});
-        f.Command(cmd::kPageSetup);                                       // 20
+        f.Command(cmd::kPageSetup); // 20
         f.Paint();
 
         QCOMPARE(history.count(), 20);
@@ -170,14 +170,16 @@ private slots:
         f.Command(cmd::kRedo);
         QVERIFY(f.doc.IsModified());
         // Saved here, then undone: the saved design differs, so it is modified again.
-        QCOMPARE(f.doc.OnSaveDocument(f.dir.filePath(QStringLiteral("clean.vormica"))), document::FileResult::Ok);
+        QCOMPARE(f.doc.OnSaveDocument(f.dir.filePath(QStringLiteral("clean.vormica"))),
+                 document::FileResult::Ok);
         history.setClean();
         QVERIFY(!f.doc.IsModified());
         f.Command(cmd::kUndo);
         QVERIFY(f.doc.IsModified());
 
         // Opening clears the history.
-        QCOMPARE(f.doc.OnOpenDocument(f.dir.filePath(QStringLiteral("clean.vormica"))), document::FileResult::Ok);
+        QCOMPARE(f.doc.OnOpenDocument(f.dir.filePath(QStringLiteral("clean.vormica"))),
+                 document::FileResult::Ok);
         f.view->OnInitialUpdate();
         QCOMPARE(history.count(), 0);
         QVERIFY(!f.State(cmd::kUndo).enabled && !f.State(cmd::kRedo).enabled);

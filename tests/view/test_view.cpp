@@ -433,7 +433,8 @@ void TestView::scrollBarsMoveTheViewAtOnce()
                     CVormicaView::kScrollRange));
     for (int step = 1; step <= 2; ++step) {
         h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(h->value(), qMin(CVormicaView::kScrollRange, CVormicaView::kScrollRange / 2 + step * h->singleStep()));
+        QCOMPARE(h->value(),
+                 qMin(CVormicaView::kScrollRange, CVormicaView::kScrollRange / 2 + step * h->singleStep()));
         const float expectedX = extent.left + extent.Width() * float(h->value()) / CVormicaView::kScrollRange;
         QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - expectedX) < 1e-3f);
     }
