@@ -1,7 +1,5 @@
 #include "view/CVormicaView.h"
 
-#include "base/LocalizedStrings.h"
-#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
@@ -163,30 +161,18 @@ void CVormicaView::OnMouseWheel(int delta, QPointF at)
 
 void CVormicaView::OnZoomToFit()
 {
-    render::WorldRect area;
-    if (document_ && document_->outline.PointCount() > 0)
-        area = document_->outline.WorldBounds();
-    else if (document_ && document_->picture.hasContent)
-        area = document_->picture.WorldBounds();
-    workspace_.ZoomToFit(area);
+    workspace_.FitDesign(document_);
     SyncScrollBars();
     Redraw();
 }
 
 void CVormicaView::OnActualSize()
 {
-    const double mm = session_.MillimetresPerUnit();
-    const double dpi = screen() ? screen()->physicalDotsPerInchX() : 0.0;
-    if (!(mm > 0.0) || !(dpi > 0.0))
+    if (!workspace_.ShowActualSize(session_.MillimetresPerUnit(),
+                                   screen() ? screen()->physicalDotsPerInchX() : 0.0))
         return;
-    workspace_.SetUnitsPerPixel(float(25.4 / dpi / mm));
     SyncScrollBars();
     Redraw();
-}
-
-QString CVormicaView::ZoomText() const
-{
-    return base::LoadLocalizedString(base::str::kZoomLevel).arg(workspace_.ZoomPercent());
 }
 
 void CVormicaView::SyncScrollBars()

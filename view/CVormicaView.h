@@ -119,7 +119,7 @@ public:
     // A millimetre of the printed skin is a millimetre on the screen.
     void OnActualSize();
     // For the status bar: "Zoom 150%", and the selection's place, size and angle.
-    QString ZoomText() const;
+    QString ZoomText() const { return workspace_.ZoomText(); }
     QString SelectionText() const { return session_.SelectionReadout(); }
 
 signals:

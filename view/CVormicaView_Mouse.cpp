@@ -138,28 +138,9 @@ void CVormicaView::leaveEvent(QEvent *e)
 
 void CVormicaView::keyPressEvent(QKeyEvent *e)
 {
-    // The arrows move the selection, one world unit or ten with Shift; with
-    // nothing selected they scroll.
-    const float step = e->modifiers() & Qt::ShiftModifier ? 10.0f : 1.0f;
-    float dx = 0.0f, dy = 0.0f;
-    switch (e->key()) {
-    case Qt::Key_Left:
-        dx = -step;
-        break;
-    case Qt::Key_Right:
-        dx = step;
-        break;
-    case Qt::Key_Up:
-        dy = step;
-        break;
-    case Qt::Key_Down:
-        dy = -step;
-        break;
-    default:
-        break;
-    }
-    if ((dx != 0.0f || dy != 0.0f) && document_ && session_.Selected() && session_.HasRasterSelected()) {
-        Apply(session_.Nudge(dx, dy, e->key(), e->isAutoRepeat()));
+    // The arrows move the selection; with nothing selected they scroll.
+    if (document_ && session_.NudgeKey(e->key())) {
+        Apply(session_.NudgeByKey(e->key(), e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat()));
         e->accept();
         return;
     }

@@ -543,6 +543,21 @@ EditResult EditingSession::Nudge(float dx, float dy, int key, bool repeated)
     return {.modified = true, .recompose = true};
 }
 
+bool EditingSession::NudgeKey(int key) const
+{
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    return arrow && selected_ && HasRasterSelected() && selected_->hasContent;
+}
+
+EditResult EditingSession::NudgeByKey(int key, bool shift, bool repeated)
+{
+    const float step = shift ? 10.0f : 1.0f;
+    const float dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0.0f;
+    const float dy = key == Qt::Key_Down ? -step : key == Qt::Key_Up ? step : 0.0f;
+    return NudgeKey(key) ? Nudge(dx, dy, key, repeated) : EditResult{};
+}
+
 EditResult EditingSession::Undo()
 {
     if (!document_ || !history_.canUndo())

@@ -182,6 +182,10 @@ public:
     // Moves the selection by whole world units; `key` and `repeated` (the key
     // held down) join the steps of one held key into one undo step.
     EditResult Nudge(float dx, float dy, int key = 0, bool repeated = false);
+    // An arrow key with a selection to move: one world unit its way, ten with
+    // `shift`; false for other keys or nothing selected.
+    bool NudgeKey(int key) const;
+    EditResult NudgeByKey(int key, bool shift, bool repeated);
     EditResult Undo();
     EditResult Redo();
     // Loads `path` into the picture and selects it at its default place. A

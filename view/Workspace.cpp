@@ -1,5 +1,7 @@
 #include "view/Workspace.h"
 
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -94,6 +96,23 @@ void Workspace::ZoomToFit(const render::WorldRect &area)
     SetUnitsPerPixel(std::max(area.Width() / float(w), area.Height() / float(h)) * kRoom);
 }
 
+void Workspace::FitDesign(const document::CVormicaDoc *doc)
+{
+    if (doc && doc->outline.PointCount() > 0)
+        ZoomToFit(doc->outline.WorldBounds());
+    else if (doc && doc->picture.hasContent)
+        ZoomToFit(doc->picture.WorldBounds());
+}
+
+bool Workspace::ShowActualSize(double mmPerUnit, double dpi)
+{
+    if (!(mmPerUnit > 0.0) || !(dpi > 0.0))
+        return false;
+    constexpr double kMmPerInch = 25.4;
+    SetUnitsPerPixel(float(kMmPerInch / dpi / mmPerUnit));
+    return true;
+}
+
 void Workspace::PanBy(QPointF pixels)
 {
     const float upp = mapping_.unitsPerPixel;
@@ -136,6 +155,11 @@ bool Workspace::SetDevicePixelRatio(qreal ratio)
         return false;
     devicePixelRatio_ = sane;
     return true;
+}
+
+QString Workspace::ZoomText() const
+{
+    return base::LoadLocalizedString(base::str::kZoomLevel).arg(ZoomPercent());
 }
 
 void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)

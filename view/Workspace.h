@@ -50,6 +50,11 @@ public:
     void ZoomStepAt(float delta, QPointF pixel);
     // Shows `area` whole in the middle of the window, with a little room.
     void ZoomToFit(const render::WorldRect &area);
+    // Zoom to Fit: the design's outline, or without one its picture.
+    void FitDesign(const document::CVormicaDoc *doc);
+    // Actual Size: a millimetre of the printed skin (`mmPerUnit` a world
+    // unit) a millimetre on a screen of `dpi`; false when either is unknown.
+    bool ShowActualSize(double mmPerUnit, double dpi);
     // World units per pixel, about the window's centre (kept within reason).
     void SetUnitsPerPixel(float unitsPerPixel);
     // Moves what is shown with the pointer by `pixels`.
@@ -58,8 +63,10 @@ public:
     // in the bar's units (at least one).
     int BarPosition(Qt::Orientation orientation) const;
     int ScrollStep(Qt::Orientation orientation) const;
-    // The zoom as a percentage: 100 shows one world unit per pixel.
+    // The zoom as a percentage: 100 shows one world unit per pixel; and as the
+    // status bar says it.
     int ZoomPercent() const;
+    QString ZoomText() const;
 
     // The screen's pixels per window pixel; true when it changed.
     bool SetDevicePixelRatio(qreal ratio);
