@@ -309,6 +309,10 @@ void TestMainFrame::accelerators_data()
     QTest::newRow("Alt+Backspace") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << 57643;
     QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << 32883;
     QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y) << 32883;
+    QTest::newRow("Ctrl+plus") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << 32881;
+    QTest::newRow("Ctrl+minus") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << 32882;
+    QTest::newRow("Ctrl+0") << QKeySequence(Qt::CTRL | Qt::Key_0) << 33102;
+    QTest::newRow("Ctrl+1") << QKeySequence(Qt::CTRL | Qt::Key_1) << 33104;
 }
 
 void TestMainFrame::accelerators()
