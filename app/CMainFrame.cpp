@@ -9,13 +9,16 @@
 #include "base/NativePath.h"
 #include "base/RecentFileList.h"
 #include "base/StringIds.h"
+#include "document/CVormicaDoc.h"
 #include "output/DesignOutput.h"
 #include "resources/icons/Artwork.h"
 #include "view/CVormicaView.h"
+#include "view/EditingSession.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,11 +27,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
+#include <QUndoView>
 
 #include <cmath>
 
@@ -42,8 +45,11 @@ const std::vector<MenuDef> &MenuBarLayout()
          {cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kSaveAs, 0, cmd::kImportImage, 0, cmd::kPageSetup,
           cmd::kPrint, cmd::kPrintPreview, cmd::kPrintOutlineTest, cmd::kExportCutLine, cmd::kPrinterCalibration, 0,
           cmd::kRecentFile1, cmd::kRecentFile2, cmd::kRecentFile3, cmd::kRecentFile4, 0, cmd::kExit}},
-        {base::str::kMenuEdit, {cmd::kUndo, cmd::kRedo, 0, cmd::kAddText, cmd::kBackgroundColor}},
-        {base::str::kMenuView, {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom}},
+        {base::str::kMenuEdit,
+         {cmd::kUndo, cmd::kRedo, cmd::kUndoHistory, 0, cmd::kAddText, cmd::kBackgroundColor}},
+        {base::str::kMenuView,
+         {cmd::kPreviewSkin, cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kZoom, cmd::kZoomToFit,
+          cmd::kActualSize}},
         {base::str::kMenuImage, {cmd::kDefaultPosition, cmd::kRotate, cmd::kScale, 0, cmd::kCaseModels}},
         {base::str::kMenuHelp, {cmd::kAbout, cmd::kHelpContents}},
     };
@@ -91,7 +97,6 @@ bool CMainFrame::OnCreate()
     if (!statusBar())
         return false;
     BuildMenuBar();
-    CreateAccelerators();
     UpdateTitle(QString());
     UpdateCommandUi();
     return true;
@@ -102,8 +107,14 @@ QAction *CMainFrame::MakeAction(const CommandEntry &entry)
     auto *action = new QAction(base::LoadLocalizedString(entry.textId), this);
     action->setObjectName(QStringLiteral("command%1").arg(entry.id));
     action->setData(entry.id);
-    // The prompt of a command is the string whose id is the command id.
-    action->setStatusTip(base::LoadLocalizedString(entry.id));
+    // The prompt of a command is the string whose id is the command id; the
+    // menus show the first of its keys, the toolbar's tooltip the prompt and key.
+    const QString prompt = base::LoadLocalizedString(entry.id);
+    action->setStatusTip(prompt);
+    if (entry.keys)
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(entry.keys)));
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    action->setToolTip(keys.isEmpty() ? prompt : QStringLiteral("%1 (%2)").arg(prompt, keys));
     if (entry.icon)
         action->setIcon(artwork::ToolbarIcon(entry.icon));
     action->setIconVisibleInMenu(false);
@@ -176,6 +187,13 @@ void CMainFrame::CreateStatusBar()
     resolutionLabel_->setObjectName(QStringLiteral("pictureResolution"));
     resolutionLabel_->hide();
     bar->addPermanentWidget(resolutionLabel_);
+    // The selection's place and size, and the zoom, stay on the right.
+    selectionLabel_ = new QLabel(bar);
+    selectionLabel_->setObjectName(QStringLiteral("selectionReadout"));
+    zoomLabel_ = new QLabel(bar);
+    zoomLabel_->setObjectName(QStringLiteral("zoomLevel"));
+    bar->addPermanentWidget(selectionLabel_);
+    bar->addPermanentWidget(zoomLabel_);
 }
 
 void CMainFrame::ShowPictureResolution(double pixelsPerInch)
@@ -211,29 +229,6 @@ void CMainFrame::ShowPictureResolution(double pixelsPerInch)
     resolutionLabel_->show();
 }
 
-void CMainFrame::CreateAccelerators()
-{
-    // Kept apart from the menu texts, which carry no key names.
-    const std::pair<QKeySequence, int> table[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), base::cmd::kNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), base::cmd::kOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), base::cmd::kSave},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), base::cmd::kPrint},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), base::cmd::kUndo},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), base::cmd::kUndo},
-    };
-    for (const auto &[keys, commandId] : table) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setObjectName(QStringLiteral("accel%1").arg(commandId));
-        connect(shortcut, &QShortcut::activated, this, [this, commandId] {
-            UpdateCommandUi();
-            QAction *action = Action(commandId);
-            if (action && action->isEnabled())
-                action->trigger();
-        });
-    }
-}
-
 void CMainFrame::SetView(view::CVormicaView *view)
 {
     view_ = view;
@@ -252,7 +247,7 @@ void CMainFrame::UpdateTitle(const QString &documentName)
         documentName.isEmpty() ? base::LoadLocalizedString(base::str::kUntitled) : documentName;
     const QString appTitle =
         base::LoadLocalizedString(base::str::kDocTemplate).section(QLatin1Char('\n'), 0, 0);
-    setWindowTitle(name + QStringLiteral(" - ") + appTitle);
+    setWindowTitle(name + QStringLiteral("[*] - ") + appTitle);
 }
 
 QAction *CMainFrame::Action(int commandId) const
@@ -275,6 +270,13 @@ void CMainFrame::UpdateCommandUi()
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
+        if (entry && entry->text)
+            action->setText(entry->text(targets));
+    }
+    setWindowModified(view_ && view_->Document() && view_->Document()->IsModified());
+    if (selectionLabel_ && view_) {
+        selectionLabel_->setText(view_->SelectionText());
+        zoomLabel_->setText(view_->ZoomText());
     }
     UpdateRecentFiles();
 }
@@ -303,6 +305,22 @@ void CMainFrame::UpdateRecentFiles()
             action->setVisible(i == 0);
         }
     }
+}
+
+void CMainFrame::ShowUndoHistory()
+{
+    if (!view_)
+        return;
+    if (!undoHistory_) {
+        undoHistory_ = new QDockWidget(view::EditingSession::StepName(base::str::kItemUndoHistory), this);
+        undoHistory_->setObjectName(QStringLiteral("undoHistory"));
+        auto *list = new QUndoView(&view_->Session().History(), undoHistory_);
+        list->setEmptyLabel(base::LoadLocalizedString(base::str::kHistoryStart));
+        undoHistory_->setWidget(list);
+        addDockWidget(Qt::RightDockWidgetArea, undoHistory_);
+    }
+    undoHistory_->show();
+    undoHistory_->raise();
 }
 
 void CMainFrame::OnCommand(int commandId)
@@ -351,10 +369,6 @@ bool CMainFrame::event(QEvent *e)
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *e)
 {
-    // The prompts have no short form, so the toolbar shows no tooltips; the
-    // status bar carries the prompt instead.
-    if (e->type() == QEvent::ToolTip && (watched == toolBar_ || watched->parent() == toolBar_))
-        return true;
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -58,7 +59,8 @@ public:
     void SetDocManager(CVormicaDocManager *docs) { docs_ = docs; }
     void SetCloseGuard(CloseGuard guard) { closeGuard_ = std::move(guard); }
 
-    // "<name> - Brevant Duzev"; an empty name shows "Untitled".
+    // "<name> - Brevant Duzev", marked while the design has unsaved changes;
+    // an empty name shows "Untitled".
     void UpdateTitle(const QString &documentName);
 
     QAction *Action(int commandId) const;
@@ -82,6 +84,9 @@ public:
     void ToggleToolBar();
     void ToggleStatusBar();
     void OnAppAbout();
+    // Edit > Undo History: the steps of the view's history, in a panel beside it.
+    void ShowUndoHistory();
+    QDockWidget *UndoHistory() const { return undoHistory_; }
 
     // Opens a dropped design file as if chosen with Open.
     void OnDropFiles(const QStringList &paths);
@@ -101,7 +106,6 @@ private:
     void BuildMenuBar();
     void CreateToolBar();
     void CreateStatusBar();
-    void CreateAccelerators();
     // The recent-file entries of the File menu: the list's files, or one
     // greyed "Recent File" while it is empty.
     void UpdateRecentFiles();
@@ -109,6 +113,9 @@ private:
     view::CVormicaView *view_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QLabel *resolutionLabel_ = nullptr;
+    QDockWidget *undoHistory_ = nullptr;
+    QLabel *selectionLabel_ = nullptr;
+    QLabel *zoomLabel_ = nullptr;
     std::map<int, QAction *> actions_;
     std::vector<QMenu *> menus_;
     CVormicaDocManager *docs_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace vormica::app {
 
@@ -111,7 +112,11 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
     }
 
     if (showWindow) {
-        frame_->resize(1000, 720);
+        // The first size fits the screen's free area, title bar and panels included.
+        QSize size(1000, 720);
+        if (const QScreen *screen = frame_->screen())
+            size = size.boundedTo(screen->availableSize() * 0.9);
+        frame_->resize(size);
         frame_->show();
         frame_->repaint();
         frame_->activateWindow();
@@ -174,6 +179,10 @@ bool CVormicaApp::OfferRecovery()
         return false;
     }
     OnDocumentChanged(true);
+    // The recovered design was never saved: no undo step leads back to a clean state.
+    if (view_)
+        view_->Session().History().resetClean();
+    doc_->SetModifiedFlag(true);
     return true;
 }
 
@@ -207,6 +216,9 @@ void CVormicaApp::OnDocumentChanged(bool replaced)
         view_->OnInitialUpdate();
     if (replaced)
         NotePictureProblem();
+    // Saved: undoing back to here leaves nothing unsaved.
+    else if (view_ && !doc_->IsModified())
+        view_->Session().History().setClean();
     if (frame_)
         frame_->UpdateCommandUi();
 }

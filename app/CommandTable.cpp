@@ -4,6 +4,7 @@
 #include "app/CVormicaDocManager.h"
 #include "app/ShowHelpFile.h"
 #include "base/CommandIds.h"
+#include "base/LocalizedStrings.h"
 #include "base/RecentFileList.h"
 #include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
@@ -75,12 +76,21 @@ bool RasterSelectedAndCatalogue(const CVormicaView &v)
 
 bool CanUndo(const CVormicaView &v)
 {
-    return v.Session().History().CanUndo();
+    return v.Session().History().canUndo();
 }
 
 bool CanRedo(const CVormicaView &v)
 {
-    return v.Session().History().CanRedo();
+    return v.Session().History().canRedo();
+}
+
+// "Undo Rotate": the plain text while there is nothing to name.
+template <int kPlainId, int kNamedId, bool kUndo> QString StepText(const CommandTargets &t)
+{
+    const QUndoStack *history = t.view ? &t.view->Session().History() : nullptr;
+    const QString step = !history ? QString() : kUndo ? history->undoText() : history->redoText();
+    return step.isEmpty() ? base::LoadLocalizedString(kPlainId)
+                          : base::LoadLocalizedString(kNamedId).arg(step);
 }
 
 bool HasCaseModel(const CVormicaView &v)
@@ -119,31 +129,36 @@ CommandState StatusBarState(const CommandTargets &t)
 // show only the first.
 constexpr CommandEntry kCommands[] = {
     // File
-    {cmd::kNew, str::kItemNew, OnView<&CVormicaView::OnFileNew>, WhenView<HaveCatalogue>, "new"},
-    {cmd::kOpen, str::kItemOpen, OnDocs<&CVormicaDocManager::OnFileOpen>, nullptr, "open"},
-    {cmd::kSave, str::kItemSave, OnDocs<&CVormicaDocManager::OnFileSave>, nullptr, "save"},
+    {cmd::kNew, str::kItemNew, OnView<&CVormicaView::OnFileNew>, WhenView<HaveCatalogue>, "new", false,
+     "Ctrl+N"},
+    {cmd::kOpen, str::kItemOpen, OnDocs<&CVormicaDocManager::OnFileOpen>, nullptr, "open", false, "Ctrl+O"},
+    {cmd::kSave, str::kItemSave, OnDocs<&CVormicaDocManager::OnFileSave>, nullptr, "save", false, "Ctrl+S"},
     {cmd::kSaveAs, str::kItemSaveAs, OnDocs<&CVormicaDocManager::OnFileSaveAs>},
     {cmd::kClose, 0, OnView<&CVormicaView::OnFileClose>},
-    {cmd::kImportImage, str::kItemImportImage, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
+    {cmd::kImportImage, str::kItemImportImage, OnDesign<&DesignCommands::ImportImage>,
+     WhenView<HaveCatalogue>},
     {cmd::kImportImageAlt, 0, OnDesign<&DesignCommands::ImportImage>, WhenView<HaveCatalogue>},
     {cmd::kPageSetup, str::kItemPageSetup, OnDesign<&DesignCommands::PageSetup>, WhenView<HaveCatalogue>},
-    {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print"},
-    {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>,
+    {cmd::kPrint, str::kItemPrint, OnPrint<view::PrintDesign>, WhenView<HasCaseModel>, "print", false,
+     "Ctrl+P"},
+    {cmd::kPrintPreview, str::kItemPrintPreview, OnPrint<view::PreviewDesign>, WhenView<HasCaseModel>},
+    {cmd::kPrintOutlineTest, str::kItemPrintOutlineTest, OnPrint<view::PrintOutlineTest>,
      WhenView<HasCaseModel>},
+    {cmd::kExportCutLine, str::kItemExportCutLine, OnPrint<view::ExportCutLine>, WhenView<HasCaseModel>},
+    {cmd::kPrinterCalibration, str::kItemPrinterCalibration, OnPrint<view::CalibratePrinter>},
     {cmd::kRecentFile1, str::kItemRecentFile, OnRecentFile<0>, RecentFileState<0>},
     {cmd::kRecentFile2, str::kItemRecentFile, OnRecentFile<1>, RecentFileState<1>},
     {cmd::kRecentFile3, str::kItemRecentFile, OnRecentFile<2>, RecentFileState<2>},
     {cmd::kRecentFile4, str::kItemRecentFile, OnRecentFile<3>, RecentFileState<3>},
-    {cmd::kPrintOutlineTest, str::kItemPrintOutlineTest, OnPrint<view::PrintOutlineTest>,
-     WhenView<HasCaseModel>},
-    {cmd::kExportCutLine, str::kItemExportCutLine, OnPrint<view::ExportCutLine>,
-     WhenView<HasCaseModel>},
-    {cmd::kPrinterCalibration, str::kItemPrinterCalibration, OnPrint<view::CalibratePrinter>},
-    {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>},
+    {cmd::kExit, str::kItemExit, OnFrame<&CMainFrame::close>, nullptr, nullptr, false, "Ctrl+Q"},
     // Edit
-    {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanUndo>},
-    {cmd::kRedo, str::kItemRedo, OnDesign<&DesignCommands::UndoOrRedo>, WhenView<CanRedo>},
-    {cmd::kAddText, str::kItemAddText, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>, "add-text"},
+    {cmd::kUndo, str::kItemUndo, OnDesign<&DesignCommands::Undo>, WhenView<CanUndo>, nullptr, false,
+     "Ctrl+Z; Alt+Backspace", StepText<str::kItemUndo, str::kUndoNamed, true>},
+    {cmd::kRedo, str::kItemRedo, OnDesign<&DesignCommands::Redo>, WhenView<CanRedo>, nullptr, false,
+     "Ctrl+Shift+Z; Ctrl+Y", StepText<str::kItemRedo, str::kRedoNamed, false>},
+    {cmd::kUndoHistory, str::kItemUndoHistory, OnFrame<&CMainFrame::ShowUndoHistory>},
+    {cmd::kAddText, str::kItemAddText, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>,
+     "add-text"},
     {cmd::kAddTextAlt, 0, OnDesign<&DesignCommands::AddText>, WhenView<HaveCatalogue>},
     {cmd::kBackgroundColor, str::kItemBackgroundColor, OnDesign<&DesignCommands::BackgroundColour>},
     // View
@@ -153,9 +168,13 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kViewStatusBar, str::kItemStatusBar, OnFrame<&CMainFrame::ToggleStatusBar>, StatusBarState, nullptr,
      true},
     {cmd::kZoom, str::kItemZoom, OnView<&CVormicaView::OnZoomDialog>},
+    {cmd::kZoomToFit, str::kItemZoomToFit, OnView<&CVormicaView::OnZoomToFit>, nullptr, nullptr, false,
+     "Ctrl+0"},
+    {cmd::kActualSize, str::kItemActualSize, OnView<&CVormicaView::OnActualSize>, nullptr, nullptr, false,
+     "Ctrl+1"},
     // Only on the toolbar; their text is their prompt.
-    {cmd::kZoomIn, cmd::kZoomIn, OnView<&CVormicaView::ZoomIn>, nullptr, "zoom-in"},
-    {cmd::kZoomOut, cmd::kZoomOut, OnView<&CVormicaView::ZoomOut>, nullptr, "zoom-out"},
+    {cmd::kZoomIn, cmd::kZoomIn, OnView<&CVormicaView::ZoomIn>, nullptr, "zoom-in", false, "Ctrl++; Ctrl+="},
+    {cmd::kZoomOut, cmd::kZoomOut, OnView<&CVormicaView::ZoomOut>, nullptr, "zoom-out", false, "Ctrl+-"},
     // Image
     {cmd::kDefaultPosition, str::kItemDefaultPosition, OnDesign<&DesignCommands::DefaultPosition>,
      WhenView<RasterSelectedAndCatalogue>, "default-position"},
@@ -166,7 +185,7 @@ constexpr CommandEntry kCommands[] = {
     {cmd::kCaseModels, str::kItemCaseModels, OnView<&CVormicaView::OnCaseModels>, WhenView<HaveCatalogue>},
     // Help
     {cmd::kAbout, str::kItemAbout, OnFrame<&CMainFrame::OnAppAbout>, nullptr, "about"},
-    {cmd::kHelpContents, str::kItemHelpContents, OnHelpContents},
+    {cmd::kHelpContents, str::kItemHelpContents, OnHelpContents, nullptr, nullptr, false, "F1"},
 };
 
 } // namespace

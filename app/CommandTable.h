@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 namespace vormica::view {
@@ -27,8 +29,9 @@ struct CommandTargets {
 };
 
 // One command: its id, the string id of its menu text (0: reached by id only,
-// no action of its own), what it does, when it is enabled or checked, and its
-// toolbar image.
+// no action of its own), what it does, when it is enabled or checked, its
+// toolbar image, its keys ("Ctrl+Z; Alt+Backspace", the first one shown in the
+// menu) and, for a text that names what it acts on, the text of the moment.
 struct CommandEntry {
     int id = 0;
     int textId = 0;
@@ -36,6 +39,8 @@ struct CommandEntry {
     CommandState (*state)(const CommandTargets &) = nullptr; // null: enabled, never checked
     const char *icon = nullptr;                              // toolbar image name, or null
     bool checkable = false;
+    const char *keys = nullptr;
+    QString (*text)(const CommandTargets &) = nullptr; // null: the text of textId
 };
 
 // Every command of the program, one entry each.

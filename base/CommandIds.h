@@ -35,6 +35,7 @@ inline constexpr int kRedo = 32883;
 inline constexpr int kAddText = 32774;
 inline constexpr int kAddTextAlt = 32787; // second id, same handler
 inline constexpr int kBackgroundColor = 32775;
+inline constexpr int kUndoHistory = 33100;
 
 // View
 inline constexpr int kPreviewSkin = 32785;
@@ -43,6 +44,8 @@ inline constexpr int kViewStatusBar = 59393;
 inline constexpr int kZoom = 32778;
 inline constexpr int kZoomIn = 32881;  // toolbar only
 inline constexpr int kZoomOut = 32882; // toolbar only
+inline constexpr int kZoomToFit = 33102;
+inline constexpr int kActualSize = 33104;
 
 // Image
 inline constexpr int kDefaultPosition = 32779;

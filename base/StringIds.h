@@ -186,4 +186,17 @@ inline constexpr int kEnterNumber = 61713;          // "Please enter a number."
 inline constexpr int kEnterNumberRange = 61715;     // "Please enter a number between %1 and %2."
 inline constexpr int kUnexpectedFileFormat = 61728; // "Unexpected file format."
 
+// Undo history, zoom and the selection readout
+inline constexpr int kItemUndoHistory = 33101;
+inline constexpr int kItemZoomToFit = 33103;
+inline constexpr int kItemActualSize = 33105;
+inline constexpr int kUndoNamed = 33110; // "&Undo %1": %1 the step's name
+inline constexpr int kRedoNamed = 33111; // "&Redo %1"
+inline constexpr int kStepMove = 33120;  // the name of a move by mouse or keys
+inline constexpr int kStepDeletePicture = 33124;
+inline constexpr int kStepDeleteText = 33125;
+inline constexpr int kZoomLevel = 33130;        // "Zoom %1%"
+inline constexpr int kSelectionReadout = 33131; // x, y, width, height in mm, angle in degrees
+inline constexpr int kHistoryStart = 33132;     // the history's first line: the design as opened
+
 } // namespace vormica::base::str

@@ -411,9 +411,13 @@ void DrawSelectionFrame(QPainter &painter, const ViewMapping &mapping, const Wor
             continue;
         if (cornerHandlesOnly && (i == 1 || i == 3 || i == 4 || i == 6))
             continue;
-        // A square from (X − h, Y − h) to (X + h, Y + h), right and bottom
-        // edges exclusive: 2h pixels a side including its outline.
-        painter.drawRect(QRect(pixel[i].x() - half, pixel[i].y() - half, 2 * half - 1, 2 * half - 1));
+        // The rotation handle is a round knob; the others are squares from
+        // (X − h, Y − h) to (X + h, Y + h), right and bottom edges exclusive:
+        // 2h pixels a side including the outline.
+        if (i == 8)
+            painter.drawEllipse(pixel[i], half, half);
+        else
+            painter.drawRect(QRect(pixel[i].x() - half, pixel[i].y() - half, 2 * half - 1, 2 * half - 1));
     }
     painter.restore();
 }

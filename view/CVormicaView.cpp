@@ -6,7 +6,9 @@
 #include "document/CaseAndPaper.h"
 #include "output/DesignOutput.h"
 
+#include <QCursor>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -41,6 +43,16 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
             [this] { OnScrollAction(Qt::Horizontal); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { OnScrollAction(Qt::Vertical); });
+    // Undo and Redo change the design behind the window; the modified flag
+    // is the history's: back at the saved state nothing is unsaved.
+    const auto historyChanged = [this] {
+        if (document_)
+            document_->SetModifiedFlag(!session_.History().isClean());
+        Redraw();
+        emit commandStateChanged();
+    };
+    connect(&session_.History(), &QUndoStack::indexChanged, this, historyChanged);
+    connect(&session_.History(), &QUndoStack::cleanChanged, this, historyChanged);
     ScrollSetUp();
 }
 
@@ -51,6 +63,8 @@ CVormicaView::~CVormicaView()
     session_.SetCatalogue(nullptr);
     if (catalogueFile_)
         catalogueFile_->Release();
+    // The history is emptied as it goes: nobody may hear of it from a view half gone.
+    session_.History().blockSignals(true);
 }
 
 void CVormicaView::SetDocument(document::CVormicaDoc *doc)
@@ -104,8 +118,10 @@ bool CVormicaView::HasCaseModel() const
 
 void CVormicaView::Apply(const EditResult &result)
 {
+    // During a drag the design differs from the saved one until the history
+    // knows at button-up whether it changed.
     if (result.modified && document_)
-        document_->SetModifiedFlag(true);
+        document_->SetModifiedFlag(!session_.History().isClean() || session_.PointerDown());
     if (result.recompose) {
         recompose_ = true;
         const double resolution = PictureResolution();
@@ -132,30 +148,63 @@ output::SkinSource CVormicaView::PrintSource() const
 
 // --- zoom ---
 
-void CVormicaView::ZoomStep(float delta)
+void CVormicaView::ZoomStep(float delta, std::optional<QPointF> at)
 {
-    workspace_.ZoomStep(delta);
+    if (!at && viewport()->underMouse())
+        at = viewport()->mapFromGlobal(QCursor::pos()).toPointF();
+    if (at && viewport()->rect().contains(at->toPoint()))
+        workspace_.ZoomStepAt(delta, *at);
+    else
+        workspace_.ZoomStep(delta);
     session_.Select(SelectionKind::Hidden);
+    SyncScrollBars();
     Redraw();
 }
 
 void CVormicaView::ZoomIn()
 {
-    ZoomStep(-render::ViewMapping::kZoomStep);
+    ZoomStep(-render::ViewMapping::kZoomStep, std::nullopt);
 }
 
 void CVormicaView::ZoomOut()
 {
-    ZoomStep(render::ViewMapping::kZoomStep);
+    ZoomStep(render::ViewMapping::kZoomStep, std::nullopt);
 }
 
-void CVormicaView::OnMouseWheel(int delta)
+void CVormicaView::OnMouseWheel(int delta, QPointF at)
 {
     // The delta is read as a signed 16-bit value; zero zooms out.
-    if (static_cast<int16_t>(delta) > 0)
-        ZoomIn();
-    else
-        ZoomOut();
+    ZoomStep(static_cast<int16_t>(delta) > 0 ? -render::ViewMapping::kZoomStep
+                                             : render::ViewMapping::kZoomStep,
+             at);
+}
+
+void CVormicaView::OnZoomToFit()
+{
+    workspace_.FitDesign(document_);
+    SyncScrollBars();
+    Redraw();
+}
+
+void CVormicaView::OnActualSize()
+{
+    if (!workspace_.ShowActualSize(session_.MillimetresPerUnit(),
+                                   screen() ? screen()->physicalDotsPerInchX() : 0.0))
+        return;
+    SyncScrollBars();
+    Redraw();
+}
+
+void CVormicaView::SyncScrollBars()
+{
+    const std::pair<QScrollBar *, Qt::Orientation> bars[] = {{horizontalScrollBar(), Qt::Horizontal},
+                                                             {verticalScrollBar(), Qt::Vertical}};
+    for (const auto &[bar, orientation] : bars) {
+        const QSignalBlocker block(bar);
+        bar->setSingleStep(workspace_.ScrollStep(orientation));
+        bar->setPageStep(qMax(bar->singleStep(), kScrollRange / 10));
+        bar->setValue(workspace_.BarPosition(orientation));
+    }
 }
 
 void CVormicaView::wheelEvent(QWheelEvent *e)
@@ -166,7 +215,7 @@ void CVormicaView::wheelEvent(QWheelEvent *e)
     const bool sideways = delta.y() == 0 && delta.x() != 0;
     const bool phaseMarker = e->phase() == Qt::ScrollBegin || e->phase() == Qt::ScrollEnd;
     if (!sideways && !(phaseMarker && delta.isNull())) {
-        OnMouseWheel(delta.y());
+        OnMouseWheel(delta.y(), e->position());
         emit commandStateChanged();
     }
     e->accept();
@@ -178,6 +227,7 @@ void CVormicaView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     workspace_.SetWindowSize(viewport()->size());
+    SyncScrollBars();
     recompose_ = true;
     viewport()->update();
 }
@@ -187,19 +237,17 @@ void CVormicaView::ScrollSetUp()
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const QSignalBlocker block(bar);
         bar->setRange(0, kScrollRange);
-        bar->setPageStep(qMax(1, kScrollRange / 10));
-        bar->setSingleStep(qMax(1, kScrollRange / 100));
-        bar->setValue(kScrollRange / 2);
     }
     workspace_.ScrollToMiddle();
+    SyncScrollBars();
 }
 
 void CVormicaView::OnScrollAction(Qt::Orientation orientation)
 {
-    // actionTriggered comes before the bar takes its new value, so the
-    // position read here is the one from before this scroll step.
+    // actionTriggered comes before the bar takes its new value; the slider
+    // position already holds it, so the view goes where the bar says.
     const QScrollBar *bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    workspace_.ScrollTo(orientation, bar->value());
+    workspace_.ScrollTo(orientation, bar->sliderPosition());
     // The cached composition shows the old area; compose it again so the
     // workspace really moves with the bar.
     Redraw();

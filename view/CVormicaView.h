@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -118,9 +119,18 @@ public:
     void OnZoomDialog();
     // Image > Case Models...: the user's own models, read again when they changed.
     void OnCaseModels();
+    // Zoom steps keep the point under the pointer still (the window's centre
+    // when the pointer is elsewhere).
     void ZoomIn();
     void ZoomOut();
-    void OnMouseWheel(int delta);
+    void OnMouseWheel(int delta, QPointF at);
+    // The whole case outline fills the window.
+    void OnZoomToFit();
+    // A millimetre of the printed skin is a millimetre on the screen.
+    void OnActualSize();
+    // For the status bar: "Zoom 150%", and the selection's place, size and angle.
+    QString ZoomText() const { return workspace_.ZoomText(); }
+    QString SelectionText() const { return session_.SelectionReadout(); }
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -142,6 +152,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
     // Leaving the view with no button held ends a drag whose release was missed.
     void leaveEvent(QEvent *e) override;
     // Picture files dropped onto the workspace are imported; design files are
@@ -153,7 +164,11 @@ protected:
 private:
     void ScrollSetUp();
     void OnScrollAction(Qt::Orientation orientation);
-    void ZoomStep(float delta);
+    void ZoomStep(float delta, std::optional<QPointF> at);
+    // The bars show where the view is and step a tenth of it.
+    void SyncScrollBars();
+    // Middle button, or the left one with Space held: the view follows the pointer.
+    bool Pan(QMouseEvent *e);
     void RunFirstPaintRules();
     void DrawNoCatalogueLine(QPainter &painter);
     // The pointer moved over the scroll bars, or left, with no button held.
@@ -181,6 +196,8 @@ private:
     dialogs::PrinterSeam::PageChoices printChoices_;
     double pictureResolution_ = 0.0; // as last told by pictureResolutionChanged
     bool wizardStarted_ = false;
+    bool spaceHeld_ = false;
+    std::optional<QPointF> panFrom_;
 };
 
 } // namespace vormica::view

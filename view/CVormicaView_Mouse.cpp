@@ -11,8 +11,8 @@
 #include <optional>
 
 // The pointer and the keys of the workspace, handed to the editing session.
-// Only the selection frame follows the pointer while a button is held; the
-// design is composed again once, when the button comes up.
+// While a button is held the picture or the text itself moves, turns and
+// scales under the pointer: the window is composed again at every step.
 
 namespace vormica::view {
 
@@ -37,10 +37,38 @@ void CVormicaView::ShowPointer(Qt::CursorShape shape)
         viewport()->setCursor(shape == Qt::BitmapCursor ? RotatePointer() : QCursor(shape));
 }
 
+bool CVormicaView::Pan(QMouseEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::MiddleButton && !(e->button() == Qt::LeftButton && spaceHeld_))
+            return false;
+        panFrom_ = e->position();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        return true;
+    case QEvent::MouseMove:
+        if (!panFrom_)
+            return false;
+        workspace_.PanBy(e->position() - *panFrom_);
+        panFrom_ = e->position();
+        SyncScrollBars();
+        Redraw();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!panFrom_ || (e->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+            return bool(panFrom_);
+        panFrom_.reset();
+        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CVormicaView::mousePressEvent(QMouseEvent *e)
 {
     QAbstractScrollArea::mousePressEvent(e);
-    if (e->button() != Qt::LeftButton)
+    if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
     recompose_ = false;
@@ -59,10 +87,13 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
 
 void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 {
+    if (Pan(e))
+        return;
     const SelectionKind kind = session_.Selection();
     if (!document_ || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
-        // Nothing to grab: no handle pointer may linger from before.
-        viewport()->unsetCursor();
+        // No handle to grab, but the picture and the text can be moved.
+        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor
+                               : session_.HoverPointer(workspace_.Mapping(), PixelOf(e)));
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
@@ -76,7 +107,7 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
 void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 {
     QAbstractScrollArea::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton)
+    if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
     if (document_)
@@ -86,8 +117,7 @@ void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
 
 void CVormicaView::UpdateHover(QPoint pixel)
 {
-    // Off the handles the pointer is the plain arrow again.
-    ShowPointer(EditingSession::PointerOf(session_.HandleAt(workspace_.Mapping(), pixel)));
+    ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : session_.HoverPointer(workspace_.Mapping(), pixel));
 }
 
 void CVormicaView::OnNonClientMouseMove()
@@ -108,11 +138,31 @@ void CVormicaView::leaveEvent(QEvent *e)
 
 void CVormicaView::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Delete && document_)
+    // The arrows move the selection; with nothing selected they scroll.
+    if (document_ && session_.NudgeKey(e->key())) {
+        Apply(session_.NudgeByKey(e->key(), e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat()));
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        spaceHeld_ = true;
+        if (!panFrom_)
+            ShowPointer(Qt::OpenHandCursor);
+    } else if (e->key() == Qt::Key_Delete && document_) {
         Apply(session_.DeleteSelection());
-    else if (e->key() == Qt::Key_F1)
+    } else if (e->key() == Qt::Key_F1)
         emit helpRequested();
     QAbstractScrollArea::keyPressEvent(e);
+}
+
+void CVormicaView::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        spaceHeld_ = false;
+        if (!panFrom_)
+            ShowPointer(Qt::ArrowCursor);
+    }
+    QAbstractScrollArea::keyReleaseEvent(e);
 }
 
 } // namespace vormica::view

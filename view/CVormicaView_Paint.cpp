@@ -36,7 +36,9 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
 {
     if (workspace_.SetWindowSize(viewport()->size()))
         recompose_ = true;
-    if (recompose_ || workspace_.Composition().size() != viewport()->size())
+    if (workspace_.SetDevicePixelRatio(viewport()->devicePixelRatioF()))
+        recompose_ = true;
+    if (recompose_ || workspace_.Composition().deviceIndependentSize().toSize() != viewport()->size())
         workspace_.Compose(document_, session_.TextShown());
     painter.drawImage(0, 0, workspace_.Composition());
 
@@ -47,8 +49,7 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     const render::PlacedRaster *selected = session_.Selected();
     if (selected && session_.HasRasterSelected()) {
         render::DrawSelectionFrame(painter, workspace_.Mapping(), selected->WorldBounds(), 5.0f,
-                                   selected->RotationHandlePoint(),
-                                   session_.Selection() == SelectionKind::Text);
+                                   session_.RotationHandle(), session_.Selection() == SelectionKind::Text);
     }
 
     if (recompose_)

@@ -84,6 +84,8 @@ EditResult DesignCommands::NewDesign()
         } else {
             session_.StartWithoutWizard();
         }
+        // The new design starts with nothing to undo.
+        session_.History().clear();
     }
     return {.recompose = true};
 }
@@ -106,8 +108,10 @@ EditResult DesignCommands::PageSetup()
         dialogs_->RunPageSetup(*session_.Catalogue(), session_.ChosenCase(), session_.ChosenPaper());
     if (!choice)
         return {};
+    const DesignSnapshot before = session_.Snapshot();
     session_.ChooseCaseAndPaper(choice->caseIndex, choice->paperIndex);
     const bool applied = session_.ApplyCaseAndPaper(choice->caseIndex, choice->paperIndex);
+    session_.Record(base::str::kItemPageSetup, before);
     return {.modified = true, .recompose = applied};
 }
 
@@ -122,8 +126,10 @@ EditResult DesignCommands::AddText()
     // Cancel changes nothing.
     if (!answer)
         return {};
+    const DesignSnapshot before = session_.Snapshot();
     session_.ApplyTextTag(answer->shown, answer->text, answer->colour, answer->font);
     session_.Select(SelectionKind::None);
+    session_.Record(base::str::kItemAddText, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -136,9 +142,14 @@ EditResult DesignCommands::BackgroundColour()
     return {};
 }
 
-EditResult DesignCommands::UndoOrRedo()
+EditResult DesignCommands::Undo()
 {
-    return session_.UndoOrRedo();
+    return session_.Undo();
+}
+
+EditResult DesignCommands::Redo()
+{
+    return session_.Redo();
 }
 
 // --- Image ---

@@ -37,7 +37,8 @@ public:
     // Edit
     EditResult AddText();
     EditResult BackgroundColour();
-    EditResult UndoOrRedo();
+    EditResult Undo();
+    EditResult Redo();
     // Image
     EditResult DefaultPosition();
     EditResult Rotate();

@@ -1,6 +1,8 @@
 #include "view/EditingSession.h"
 
+#include "base/LocalizedStrings.h"
 #include "base/PaperLocale.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DefaultPaper.h"
 #include "dialogs/WizardResult.h"
@@ -12,6 +14,12 @@
 #include "render/ViewMapping.h"
 
 #include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vormica::view {
 
@@ -24,22 +32,22 @@ constexpr uint32_t kBackgroundColour = 0xFFFFFF;
 
 struct HandleAction {
     DragMode dragMode;
-    UndoKind undoKind;
+    int stepName;          // the undo step's name
     Qt::CursorShape shape; // Qt::BitmapCursor: the rotation pointer
 };
 
 // The nine handles: HandlePoints order, then the rotation handle.
 constexpr int kRotationHandle = 8;
 constexpr HandleAction kHandleActions[9] = {
-    {DragMode::CornerTopLeft, UndoKind::PositionScale, Qt::SizeFDiagCursor},
-    {DragMode::EdgeTop, UndoKind::PositionScale, Qt::SizeVerCursor},
-    {DragMode::CornerTopRight, UndoKind::PositionScale, Qt::SizeBDiagCursor},
-    {DragMode::EdgeLeft, UndoKind::PositionScale, Qt::SizeHorCursor},
-    {DragMode::EdgeRight, UndoKind::PositionScale, Qt::SizeHorCursor},
-    {DragMode::CornerBottomLeft, UndoKind::PositionScale, Qt::SizeBDiagCursor},
-    {DragMode::EdgeBottom, UndoKind::PositionScale, Qt::SizeVerCursor},
-    {DragMode::CornerBottomRight, UndoKind::PositionScale, Qt::SizeFDiagCursor},
-    {DragMode::Rotate, UndoKind::Rotation, Qt::BitmapCursor},
+    {DragMode::CornerTopLeft, base::str::kItemScale, Qt::SizeFDiagCursor},
+    {DragMode::EdgeTop, base::str::kItemScale, Qt::SizeVerCursor},
+    {DragMode::CornerTopRight, base::str::kItemScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeLeft, base::str::kItemScale, Qt::SizeHorCursor},
+    {DragMode::EdgeRight, base::str::kItemScale, Qt::SizeHorCursor},
+    {DragMode::CornerBottomLeft, base::str::kItemScale, Qt::SizeBDiagCursor},
+    {DragMode::EdgeBottom, base::str::kItemScale, Qt::SizeVerCursor},
+    {DragMode::CornerBottomRight, base::str::kItemScale, Qt::SizeFDiagCursor},
+    {DragMode::Rotate, base::str::kItemRotate, Qt::BitmapCursor},
 };
 
 bool IsEdgeMode(DragMode mode)
@@ -191,14 +199,12 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
     drag_.handle = -1;
     if (haveTarget) {
         const render::PlacedRaster &rotated = selection_ == SelectionKind::Picture ? picture : text;
-        drag_.handle = HitHandle(mapping, target, rotated.RotationHandlePoint(), pixel);
+        drag_.handle =
+            HitHandle(mapping, target, RotationHandleOf(rotated, selection_ == SelectionKind::Text), pixel);
     }
     if (drag_.handle >= 0) {
-        const HandleAction &action = kHandleActions[drag_.handle];
-        history_.Grab(action.undoKind);
-        drag_.dragMode = action.dragMode;
+        drag_.dragMode = kHandleActions[drag_.handle].dragMode;
     } else if (haveTarget && StrictlyInside(target, p)) {
-        history_.Grab(UndoKind::PositionScale);
         drag_.dragMode = DragMode::Move;
         drag_.moveGrab = true;
         const render::WorldPoint centre = target.Centre();
@@ -212,8 +218,8 @@ EditResult EditingSession::Press(const render::ViewMapping &mapping, QPoint pixe
 
     drag_.dragStartRect = haveTarget ? target : render::WorldRect{};
     UpdatePivots();
-    if (selection_ != SelectionKind::None && selected_)
-        history_.Begin(selected_->GetPlacement());
+    if (drag_.dragMode != DragMode::Hover)
+        dragBefore_ = Snapshot();
     return {};
 }
 
@@ -242,7 +248,6 @@ EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pix
         if (selected_) {
             const render::WorldPoint c = selected_->Centre();
             selected_->SetAngle(render::AngleBetween(p.x, p.y, c.x, c.y));
-            history_.Changed();
         }
         break;
     // Corners keep the aspect ratio and the opposite corner; a pointer past
@@ -311,10 +316,9 @@ EditResult EditingSession::DragTo(const render::ViewMapping &mapping, QPoint pix
                 scaleY = r.Height() / static_cast<float>(selected_->height);
         }
         selected_->SetScaleAndPosition(centre.x, centre.y, scaleX, scaleY);
-        history_.Changed();
     }
-    // Only the frame follows the pointer; the design is composed at Release.
-    return {.modified = true};
+    // The picture or text itself follows the pointer: composed at every step.
+    return {.modified = true, .recompose = true};
 }
 
 EditResult EditingSession::Release(bool recordUndo)
@@ -325,28 +329,68 @@ EditResult EditingSession::Release(bool recordUndo)
     render::WorldRect bounds;
     if (HasRasterSelected())
         bounds = RasterOf(selection_)->WorldBounds();
-    if (recordUndo) {
-        const EditTarget target = selection_ == SelectionKind::Picture ? EditTarget::Picture
-                                  : selection_ == SelectionKind::Text  ? EditTarget::Text
-                                                                       : EditTarget::None;
-        history_.Finish(target, selected_ ? std::optional(selected_->GetPlacement()) : std::nullopt);
-    }
+    const DragMode mode = drag_.dragMode;
     drag_.dragStartRect = bounds;
     drag_.moveGrab = false;
     drag_.dragMode = DragMode::Hover;
     UpdatePivots();
-    return {.recompose = true};
+    if (recordUndo && mode != DragMode::Hover)
+        Record(mode == DragMode::Move     ? base::str::kStepMove
+               : mode == DragMode::Rotate ? base::str::kItemRotate
+                                          : base::str::kItemScale,
+               dragBefore_);
+    // A drag's end settles whether the design is modified: the history knows.
+    return {.modified = mode != DragMode::Hover, .recompose = true};
 }
 
 int EditingSession::HandleAt(const render::ViewMapping &mapping, QPoint pixel) const
 {
     if (!document_ || !selected_ || !HasRasterSelected())
         return -1;
-    const int handle = HitHandle(mapping, selected_->WorldBounds(), selected_->RotationHandlePoint(), pixel);
+    const int handle = HitHandle(mapping, selected_->WorldBounds(), RotationHandle(), pixel);
     // The text tag's frame shows no edge handles, so its edges promise nothing.
     if (handle >= 0 && selection_ == SelectionKind::Text && IsEdgeMode(kHandleActions[handle].dragMode))
         return -1;
     return handle;
+}
+
+render::WorldPoint EditingSession::RotationHandleOf(const render::PlacedRaster &raster, bool isText)
+{
+    if (!isText)
+        return raster.RotationHandlePoint();
+    const render::WorldRect b = raster.WorldBounds();
+    const float alpha = raster.placement.angle * render::kRadiansPerDegree;
+    const float c = std::cos(alpha);
+    const float s = std::sin(alpha);
+    // From the centre to the frame along the angle, then a quarter of the
+    // tag's smaller side (at least a few units) beyond it.
+    constexpr float kLeast = 8.0f;
+    const float toEdge = std::min(std::abs(c) > 1e-6f ? b.Width() * 0.5f / std::abs(c) : 1e30f,
+                                  std::abs(s) > 1e-6f ? b.Height() * 0.5f / std::abs(s) : 1e30f);
+    const float r = toEdge + std::max(kLeast, 0.25f * std::min(b.Width(), b.Height()));
+    const render::WorldPoint centre = b.Centre();
+    return {centre.x + r * c, centre.y + r * s};
+}
+
+render::WorldPoint EditingSession::RotationHandle() const
+{
+    return selected_ ? RotationHandleOf(*selected_, selection_ == SelectionKind::Text) : render::WorldPoint{};
+}
+
+Qt::CursorShape EditingSession::HoverPointer(const render::ViewMapping &mapping, QPoint pixel) const
+{
+    if (!document_)
+        return Qt::ArrowCursor;
+    if (selected_ && HasRasterSelected()) {
+        const int handle = HitHandle(mapping, selected_->WorldBounds(), RotationHandle(), pixel);
+        if (handle >= 0)
+            return HandleAt(mapping, pixel) < 0 ? Qt::ArrowCursor : PointerOf(handle);
+    }
+    const render::WorldPoint p = mapping.PixelToWorld(pixel.x(), pixel.y());
+    const bool overText = textShown_ && StrictlyInside(document_->textRaster.WorldBounds(), p);
+    const bool overPicture =
+        document_->picture.hasContent && StrictlyInside(document_->picture.WorldBounds(), p);
+    return overText || overPicture ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
 Qt::CursorShape EditingSession::PointerOf(int handle)
@@ -363,6 +407,39 @@ std::optional<Qt::CursorShape> EditingSession::PressedPointer() const
     return PointerOf(drag_.handle);
 }
 
+double EditingSession::MillimetresPerUnit() const
+{
+    if (!catalogue_ || !document_)
+        return 0.0;
+    const document::CatalogueEntry entry =
+        document::ClampToCatalogue(*catalogue_, document_->caseIndex, document_->paperIndex);
+    if (!entry.HasPaper())
+        return 0.0;
+    const double units = catalogue_->PaperWidth(entry.caseIndex, entry.paperIndex);
+    // Without a printed width the skin is as wide as a letter page's printable width.
+    constexpr double kLetterPrintedWidthMm = 203.2;
+    double mm = catalogue_->PaperPrintWidthMm(entry.caseIndex, entry.paperIndex);
+    if (!(mm > 0.0))
+        mm = kLetterPrintedWidthMm;
+    return units > 0.0 ? mm / units : 0.0;
+}
+
+QString EditingSession::SelectionReadout() const
+{
+    const double mm = MillimetresPerUnit();
+    if (!document_ || !selected_ || !HasRasterSelected() || !selected_->hasContent || !(mm > 0.0))
+        return {};
+    const render::WorldPoint c = selected_->Centre();
+    const render::WorldRect outline =
+        document_->outline.PointCount() > 0 ? document_->outline.WorldBounds() : render::WorldRect{};
+    const render::WorldRect size = selected_->UnrotatedBounds();
+    const QLocale locale;
+    const auto number = [&locale](double v) { return locale.toString(v, 'f', 1); };
+    return base::LoadLocalizedString(base::str::kSelectionReadout)
+        .arg(number((c.x - outline.left) * mm), number((outline.top - c.y) * mm), number(size.Width() * mm),
+             number(size.Height() * mm), number(selected_->placement.angle));
+}
+
 // --- edits ---
 
 EditResult EditingSession::DeleteSelection()
@@ -370,6 +447,9 @@ EditResult EditingSession::DeleteSelection()
     EditResult result{.recompose = true};
     if (!document_)
         return {};
+    const DesignSnapshot before = Snapshot();
+    const int name =
+        selection_ == SelectionKind::Picture ? base::str::kStepDeletePicture : base::str::kStepDeleteText;
     if (selection_ == SelectionKind::Picture) {
         // Gone from the screen and from the saved design alike.
         document_->picture.Clear();
@@ -383,6 +463,8 @@ EditResult EditingSession::DeleteSelection()
     }
     selection_ = SelectionKind::None;
     selected_ = nullptr;
+    if (result.modified)
+        Record(name, before);
     return result;
 }
 
@@ -422,12 +504,9 @@ EditResult EditingSession::DefaultPosition()
 {
     if (!document_)
         return {};
-    if (selected_) {
-        // The raster Default Position moves is the one named by the selection.
-        render::PlacedRaster *raster = HasRasterSelected() ? RasterOf(selection_) : selected_;
-        history_.Record(EditHistory::TargetOf(*document_, raster), raster->GetPlacement());
-    }
+    const DesignSnapshot before = Snapshot();
     PlaceAtDefault();
+    Record(base::str::kItemDefaultPosition, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -435,9 +514,10 @@ EditResult EditingSession::ScaleSelection(float horizontalPercent, float vertica
 {
     if (!document_ || !selected_)
         return {};
-    const render::Placement before = selected_->GetPlacement();
-    history_.Record(EditHistory::TargetOf(*document_, selected_), before, UndoKind::PositionScale);
-    selected_->SetScaleAndPosition(before.x, before.y, horizontalPercent * 0.01f, verticalPercent * 0.01f);
+    const DesignSnapshot before = Snapshot();
+    const render::Placement from = selected_->GetPlacement();
+    selected_->SetScaleAndPosition(from.x, from.y, horizontalPercent * 0.01f, verticalPercent * 0.01f);
+    Record(base::str::kItemScale, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -445,18 +525,104 @@ EditResult EditingSession::RotateSelection(float angle)
 {
     if (!document_ || !selected_)
         return {};
-    history_.Record(EditHistory::TargetOf(*document_, selected_), selected_->GetPlacement(),
-                    UndoKind::Rotation);
+    const DesignSnapshot before = Snapshot();
     selected_->SetAngle(angle);
+    Record(base::str::kItemRotate, before);
     return {.modified = true, .recompose = true};
 }
 
-EditResult EditingSession::UndoOrRedo()
+EditResult EditingSession::Nudge(float dx, float dy, int key, bool repeated)
+{
+    if (!document_ || !selected_ || !HasRasterSelected() || !selected_->hasContent)
+        return {};
+    const DesignSnapshot before = Snapshot();
+    const render::Placement p = selected_->GetPlacement();
+    selected_->SetScaleAndPosition(p.x + dx, p.y + dy, p.scaleX, p.scaleY);
+    UpdatePivots();
+    Record(base::str::kStepMove, before, key, repeated);
+    return {.modified = true, .recompose = true};
+}
+
+bool EditingSession::NudgeKey(int key) const
+{
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    return arrow && selected_ && HasRasterSelected() && selected_->hasContent;
+}
+
+EditResult EditingSession::NudgeByKey(int key, bool shift, bool repeated)
+{
+    const float step = shift ? 10.0f : 1.0f;
+    const float dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0.0f;
+    const float dy = key == Qt::Key_Down ? -step : key == Qt::Key_Up ? step : 0.0f;
+    return NudgeKey(key) ? Nudge(dx, dy, key, repeated) : EditResult{};
+}
+
+EditResult EditingSession::Undo()
+{
+    if (!document_ || !history_.canUndo())
+        return {};
+    history_.undo();
+    return {.modified = true, .recompose = true};
+}
+
+EditResult EditingSession::Redo()
+{
+    if (!document_ || !history_.canRedo())
+        return {};
+    history_.redo();
+    return {.modified = true, .recompose = true};
+}
+
+DesignSnapshot EditingSession::Snapshot() const
+{
+    DesignSnapshot s;
+    if (document_)
+        s.design = *document_;
+    s.textShown = textShown_;
+    s.caseApplied = caseApplied_;
+    s.chosenCase = chosenCase_;
+    s.chosenPaper = chosenPaper_;
+    return s;
+}
+
+void EditingSession::Restore(const DesignSnapshot &snapshot)
 {
     if (!document_)
-        return {};
-    history_.Apply(*document_);
-    return {.modified = true, .recompose = true};
+        return;
+    static_cast<document::SkinDesign &>(*document_) = snapshot.design;
+    textShown_ = snapshot.textShown;
+    caseApplied_ = snapshot.caseApplied;
+    chosenCase_ = snapshot.chosenCase;
+    chosenPaper_ = snapshot.chosenPaper;
+    drag_ = DragState();
+    pointerDown_ = false;
+    // What is gone cannot stay selected.
+    if ((selection_ == SelectionKind::Picture && !document_->picture.hasContent) ||
+        (selection_ == SelectionKind::Text && !textShown_))
+        Select(SelectionKind::None);
+}
+
+void EditingSession::Record(int nameId, const DesignSnapshot &before, int mergeKey, bool continues)
+{
+    DesignSnapshot after = Snapshot();
+    if (after.SameAs(before))
+        return;
+    history_.push(new DesignChange(
+        StepName(nameId), before, std::move(after), [this](const DesignSnapshot &s) { Restore(s); },
+        mergeKey != 0 ? DesignChange::kNudge : -1, mergeKey, continues));
+}
+
+QString EditingSession::StepName(int stringId)
+{
+    QString name = base::LoadLocalizedString(stringId);
+    // "(&R)" after a Japanese text, "&" inside others, and the dots of a dialog.
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+    name.remove(mnemonic);
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QStringLiteral("...")))
+        name.chop(3);
+    return name.trimmed();
 }
 
 ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *refusal)
@@ -465,6 +631,7 @@ ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *
         return ImportOutcome::Missing;
     // The file is read once, decoded within the design's memory budget and
     // kept byte for byte; one that does not decode leaves the current picture.
+    const DesignSnapshot before = Snapshot();
     ImportRefusal why;
     if (!document_->ImportPicture(path, &why.problem, &why.status, &why.declaredSize)) {
         if (refusal)
@@ -473,7 +640,7 @@ ImportOutcome EditingSession::ImportPicture(const QString &path, ImportRefusal *
     }
     Select(SelectionKind::Picture);
     PlaceAtDefault();
-    history_.Disable();
+    Record(base::str::kItemImportImage, before);
     return ImportOutcome::Imported;
 }
 
@@ -560,10 +727,12 @@ EditResult EditingSession::SetBackgroundColour(uint32_t colour)
 {
     if (!document_)
         return {};
+    const DesignSnapshot before = Snapshot();
     document_->backgroundColour = colour;
     // The corners of the rotated picture take the new colour.
     document_->picture.fillColour = colour;
     document_->picture.rotationDirty = true;
+    Record(base::str::kItemBackgroundColor, before);
     return {.modified = true, .recompose = true};
 }
 
@@ -584,7 +753,7 @@ void EditingSession::Forget()
 {
     Select(SelectionKind::None);
     drag_ = DragState();
-    history_.Clear();
+    history_.clear();
     textShown_ = false;
     caseApplied_ = false;
 }

@@ -2,11 +2,12 @@
 
 #include "render/PictureDecoder.h"
 #include "render/WorldRect.h"
-#include "view/EditHistory.h"
+#include "view/DesignChange.h"
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QUndoStack>
 #include <Qt>
 
 #include <cstdint>
@@ -85,8 +86,8 @@ struct ImportRefusal {
 
 // The editing of one design, apart from any window: the selection, the drag
 // and its arithmetic, the hit tests, the default placement, delete and the
-// one-step undo. Pointer positions are window pixels read through the
-// window's mapping. Nothing here draws; the window composes and paints.
+// undo history, where every change of the design is one step. Pointer positions are window pixels read
+// through the window's mapping. Nothing here draws; the window composes and paints.
 class EditingSession {
 public:
     // Half the side of the square in which a handle counts as hit, in pixels
@@ -112,8 +113,19 @@ public:
     void Select(SelectionKind kind);
     const DragState &Drag() const { return drag_; }
     bool PointerDown() const { return pointerDown_; }
-    const EditHistory &History() const { return history_; }
-    EditHistory &History() { return history_; }
+    const QUndoStack &History() const { return history_; }
+    QUndoStack &History() { return history_; }
+    // The design as an undo step keeps it.
+    DesignSnapshot Snapshot() const;
+    // Puts the design back as `snapshot` keeps it; a selection it lacks is dropped.
+    void Restore(const DesignSnapshot &snapshot);
+    // The design changed from `before`: one undo step named by the string
+    // `nameId` (a menu text, its mnemonic and dots dropped). Nothing is
+    // recorded when nothing changed. A step with `mergeKey` continuing the
+    // last one with the same key joins it.
+    void Record(int nameId, const DesignSnapshot &before, int mergeKey = 0, bool continues = false);
+    // A step's name from a string: "&Rotate..." gives "Rotate".
+    static QString StepName(int stringId);
 
     // The design state the window shows.
     bool TextShown() const { return textShown_; }
@@ -129,10 +141,10 @@ public:
     // Button down at `pixel`: picks what lies there (the text tag first), the
     // handle or the inside grabbed, and where Undo would go back to.
     EditResult Press(const render::ViewMapping &mapping, QPoint pixel);
-    // One step of the drag: only the frame follows; composed at Release.
+    // One step of the drag: the raster itself follows, composed at each step.
     EditResult DragTo(const render::ViewMapping &mapping, QPoint pixel);
     // Button up (or a missed button-up): back to hovering; with `recordUndo`
-    // the grabbed raster's placement after the drag goes into the undo step.
+    // the drag becomes one undo step.
     EditResult Release(bool recordUndo);
     // The handle of the selected raster under `pixel`, or -1; a text tag's
     // edges count as none, since its frame has no edge handles.
@@ -140,9 +152,25 @@ public:
     // The pointer a handle shows; Qt::BitmapCursor is the rotation pointer,
     // Qt::ArrowCursor the plain one.
     static Qt::CursorShape PointerOf(int handle);
+    // What the pointer at rest over `pixel` shows: a handle's pointer, the
+    // move pointer over the picture or the text, else the arrow.
+    Qt::CursorShape HoverPointer(const render::ViewMapping &mapping, QPoint pixel) const;
+    // Where a raster's rotation knob is: inside the picture, a quarter of its
+    // size from the centre in the direction of its angle; for the text tag as
+    // far outside its frame, so the knob never covers the text.
+    static render::WorldPoint RotationHandleOf(const render::PlacedRaster &raster, bool isText);
+    // The selected raster's rotation knob.
+    render::WorldPoint RotationHandle() const;
     // The pointer for the handle the last press grabbed, none when it grabbed
     // no handle; a text tag's edges show the plain pointer.
     std::optional<Qt::CursorShape> PressedPointer() const;
+
+    // Millimetres on the printed skin per world unit, from the catalogue's
+    // printed width of the chosen paper; 0 without a catalogue or paper.
+    double MillimetresPerUnit() const;
+    // The selection's centre from the outline's top-left corner, its size in
+    // millimetres and its angle, for the status bar; empty without a selection.
+    QString SelectionReadout() const;
 
     // --- edits ---
     // Deletes the selected picture or text tag, from the screen and the saved design.
@@ -153,8 +181,15 @@ public:
     EditResult DefaultPosition();
     EditResult ScaleSelection(float horizontalPercent, float verticalPercent);
     EditResult RotateSelection(float angle);
-    // Undo or Redo, whichever the history offers.
-    EditResult UndoOrRedo();
+    // Moves the selection by whole world units; `key` and `repeated` (the key
+    // held down) join the steps of one held key into one undo step.
+    EditResult Nudge(float dx, float dy, int key = 0, bool repeated = false);
+    // An arrow key with a selection to move: one world unit its way, ten with
+    // `shift`; false for other keys or nothing selected.
+    bool NudgeKey(int key) const;
+    EditResult NudgeByKey(int key, bool shift, bool repeated);
+    EditResult Undo();
+    EditResult Redo();
     // Loads `path` into the picture and selects it at its default place. A
     // file that does not decode changes nothing: the current picture and its
     // bytes stay, and `refusal` says why.
@@ -191,7 +226,8 @@ private:
     render::PlacedRaster *selected_ = nullptr;
     DragState drag_;
     bool pointerDown_ = false;
-    EditHistory history_;
+    QUndoStack history_;
+    DesignSnapshot dragBefore_;
     bool textShown_ = false;
     bool caseApplied_ = false;
     int32_t chosenCase_ = 0;

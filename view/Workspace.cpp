@@ -1,5 +1,7 @@
 #include "view/Workspace.h"
 
+#include "base/LocalizedStrings.h"
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
@@ -7,6 +9,7 @@
 #include "output/DesignOutput.h"
 #include "render/RasterOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vormica::view {
@@ -58,11 +61,118 @@ void Workspace::SetZoomFactor(float factor)
         mapping_.SetZoom(1.0f / zoomFactor_);
 }
 
+void Workspace::ZoomStepAt(float delta, QPointF pixel)
+{
+    const float before = mapping_.unitsPerPixel;
+    const render::WorldPoint held{mapping_.visible.left + float(pixel.x()) * before,
+                                  mapping_.visible.top - float(pixel.y()) * before};
+    mapping_.ZoomBy(delta);
+    const float upp = mapping_.unitsPerPixel;
+    const float left = held.x - float(pixel.x()) * upp;
+    const float top = held.y + float(pixel.y()) * upp;
+    mapping_.visible.Set(left, top - float(mapping_.pixelRect.Height()) * upp,
+                         left + float(mapping_.pixelRect.Width()) * upp, top);
+    mapping_.extent = render::WorldRect::Union(mapping_.extent, mapping_.visible);
+}
+
+void Workspace::SetUnitsPerPixel(float unitsPerPixel)
+{
+    if (!std::isfinite(unitsPerPixel) || unitsPerPixel <= 0.0f)
+        return;
+    mapping_.unitsPerPixel = std::clamp(unitsPerPixel, kFewestUnitsPerPixel, kMostUnitsPerPixel);
+    mapping_.SetPixelRect(0, 0, mapping_.pixelRect.Width(), mapping_.pixelRect.Height());
+    mapping_.extent = render::WorldRect::Union(mapping_.extent, mapping_.visible);
+}
+
+void Workspace::ZoomToFit(const render::WorldRect &area)
+{
+    const int w = mapping_.pixelRect.Width();
+    const int h = mapping_.pixelRect.Height();
+    if (w <= 0 || h <= 0 || !(area.Width() > 0.0f) || !(area.Height() > 0.0f))
+        return;
+    // A twentieth of the window stays free around the area.
+    constexpr float kRoom = 1.1f;
+    const render::WorldPoint c = area.Centre();
+    mapping_.visible.Set(c.x - 0.5f, c.y - 0.5f, c.x + 0.5f, c.y + 0.5f);
+    SetUnitsPerPixel(std::max(area.Width() / float(w), area.Height() / float(h)) * kRoom);
+}
+
+void Workspace::FitDesign(const document::CVormicaDoc *doc)
+{
+    if (doc && doc->outline.PointCount() > 0)
+        ZoomToFit(doc->outline.WorldBounds());
+    else if (doc && doc->picture.hasContent)
+        ZoomToFit(doc->picture.WorldBounds());
+}
+
+bool Workspace::ShowActualSize(double mmPerUnit, double dpi)
+{
+    if (!(mmPerUnit > 0.0) || !(dpi > 0.0))
+        return false;
+    constexpr double kMmPerInch = 25.4;
+    SetUnitsPerPixel(float(kMmPerInch / dpi / mmPerUnit));
+    return true;
+}
+
+void Workspace::PanBy(QPointF pixels)
+{
+    const float upp = mapping_.unitsPerPixel;
+    const float dx = -float(pixels.x()) * upp;
+    const float dy = float(pixels.y()) * upp;
+    render::WorldRect &v = mapping_.visible;
+    v.Set(v.left + dx, v.bottom + dy, v.right + dx, v.top + dy);
+    mapping_.extent = render::WorldRect::Union(mapping_.extent, mapping_.visible);
+}
+
+int Workspace::BarPosition(Qt::Orientation orientation) const
+{
+    const render::WorldRect &e = mapping_.extent;
+    const render::WorldPoint c = mapping_.visible.Centre();
+    const float f = orientation == Qt::Horizontal ? (e.Width() > 0.0f ? (c.x - e.left) / e.Width() : 0.5f)
+                                                  : (e.Height() > 0.0f ? (e.top - c.y) / e.Height() : 0.5f);
+    return std::clamp(int(std::lround(f * kScrollRange)), 0, kScrollRange);
+}
+
+int Workspace::ScrollStep(Qt::Orientation orientation) const
+{
+    const render::WorldRect &e = mapping_.extent;
+    const float seen = orientation == Qt::Horizontal ? mapping_.visible.Width() : mapping_.visible.Height();
+    const float whole = orientation == Qt::Horizontal ? e.Width() : e.Height();
+    if (!(whole > 0.0f))
+        return 1;
+    return std::clamp(int(std::lround(0.1f * seen / whole * kScrollRange)), 1, kScrollRange);
+}
+
+int Workspace::ZoomPercent() const
+{
+    return mapping_.unitsPerPixel > 0.0f ? int(std::lround(100.0f / mapping_.unitsPerPixel)) : 0;
+}
+
+bool Workspace::SetDevicePixelRatio(qreal ratio)
+{
+    // Anything odd is read as an ordinary screen.
+    const qreal sane = std::isfinite(ratio) && ratio >= 1.0 && ratio <= 8.0 ? ratio : 1.0;
+    if (sane == devicePixelRatio_)
+        return false;
+    devicePixelRatio_ = sane;
+    return true;
+}
+
+QString Workspace::ZoomText() const
+{
+    return base::LoadLocalizedString(base::str::kZoomLevel).arg(ZoomPercent());
+}
+
 void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)
 {
     ++compositionCount_;
-    const int width = mapping_.pixelRect.Width();
-    const int height = mapping_.pixelRect.Height();
+    const qreal ratio = devicePixelRatio_;
+    const int width = int(std::lround(mapping_.pixelRect.Width() * ratio));
+    const int height = int(std::lround(mapping_.pixelRect.Height() * ratio));
+    // The same area of the world in the screen's pixels.
+    render::ViewMapping screen = mapping_;
+    screen.pixelRect = {0, 0, width, height};
+    screen.unitsPerPixel = float(mapping_.unitsPerPixel / ratio);
     if (width <= 0 || height <= 0) {
         composition_ = QImage();
         return;
@@ -71,12 +181,13 @@ void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)
         composition_ = QImage(width, height, QImage::Format_RGB32);
     if (composition_.isNull())
         return;
+    composition_.setDevicePixelRatio(ratio);
     render::FillSolid(composition_, doc ? doc->backgroundColour : 0xFFFFFF);
     if (!doc)
         return;
     doc->picture.PrepareForDrawing();
     doc->textRaster.PrepareForDrawing();
-    render::ComposeSkin(composition_, mapping_, doc->picture, doc->textRaster, doc->outline, insideOnly_,
+    render::ComposeSkin(composition_, screen, doc->picture, doc->textRaster, doc->outline, insideOnly_,
                         textShown, doc->textTag, true, &scratch_);
 }
 

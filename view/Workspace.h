@@ -4,6 +4,7 @@
 #include "render/ViewMapping.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class Workspace {
 public:
     // The scroll bars' range; the workspace is centred at its middle.
     static constexpr int32_t kScrollRange = 100;
+    // The widest and narrowest zoom that fit and actual size may choose.
+    static constexpr float kFewestUnitsPerPixel = 0.02f;
+    static constexpr float kMostUnitsPerPixel = 50.0f;
 
     Workspace();
 
@@ -42,16 +46,41 @@ public:
     void ZoomStep(float delta);
     // The Zoom dialog's factor: 200 % shows the workspace twice as large.
     void SetZoomFactor(float factor);
+    // One zoom step that keeps the world point under `pixel` where it is.
+    void ZoomStepAt(float delta, QPointF pixel);
+    // Shows `area` whole in the middle of the window, with a little room.
+    void ZoomToFit(const render::WorldRect &area);
+    // Zoom to Fit: the design's outline, or without one its picture.
+    void FitDesign(const document::CVormicaDoc *doc);
+    // Actual Size: a millimetre of the printed skin (`mmPerUnit` a world
+    // unit) a millimetre on a screen of `dpi`; false when either is unknown.
+    bool ShowActualSize(double mmPerUnit, double dpi);
+    // World units per pixel, about the window's centre (kept within reason).
+    void SetUnitsPerPixel(float unitsPerPixel);
+    // Moves what is shown with the pointer by `pixels`.
+    void PanBy(QPointF pixels);
+    // The scroll bar's position for what is shown, and a tenth of the window
+    // in the bar's units (at least one).
+    int BarPosition(Qt::Orientation orientation) const;
+    int ScrollStep(Qt::Orientation orientation) const;
+    // The zoom as a percentage: 100 shows one world unit per pixel; and as the
+    // status bar says it.
+    int ZoomPercent() const;
+    QString ZoomText() const;
 
-    // Composes the design at the window's size; an empty workspace without a document.
+    // The screen's pixels per window pixel; true when it changed.
+    bool SetDevicePixelRatio(qreal ratio);
+    qreal DevicePixelRatio() const { return devicePixelRatio_; }
+    // Composes the design at the window's size in the screen's pixels (its
+    // device pixel ratio set), so outlines and photos stay sharp on a dense
+    // screen; an empty workspace without a document.
     void Compose(document::CVormicaDoc *doc, bool textShown);
     const QImage &Composition() const { return composition_; }
     int CompositionCount() const { return compositionCount_; }
 
     // Paper width × paper length, for printing: composed around the window's
     // centre, or given by the output path.
-    void RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue,
-                           bool textShown);
+    void RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue, bool textShown);
     void SetSkinRaster(QImage raster);
     const QImage &SkinRaster() const { return skinRaster_; }
     bool SkinRasterValid() const { return !skinRaster_.isNull(); }
@@ -65,6 +94,7 @@ private:
     int compositionCount_ = 0;
     bool insideOnly_ = false;
     float zoomFactor_ = 1.0f;
+    qreal devicePixelRatio_ = 1.0;
 };
 
 } // namespace vormica::view

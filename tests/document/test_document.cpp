@@ -140,15 +140,9 @@ struct Snapshot {
 
 Snapshot Snap(const CVormicaDoc &doc)
 {
-    return {doc.SaveToBytes(),
-            doc.GetPathName(),
-            doc.GetTitle(),
-            doc.IsModified(),
-            doc.caseApplyPending,
-            doc.openedFromFile,
-            doc.picture.hasContent,
-            doc.picture.GetPlacement(),
-            doc.outline.PointCount()};
+    return {doc.SaveToBytes(),      doc.GetPathName(),          doc.GetTitle(),
+            doc.IsModified(),       doc.caseApplyPending,       doc.openedFromFile,
+            doc.picture.hasContent, doc.picture.GetPlacement(), doc.outline.PointCount()};
 }
 
 class ScriptedSave : public SaveChangesSeam {

@@ -127,41 +127,61 @@ private slots:
         QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
         QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::CornerTopLeft);
-        QCOMPARE(f.view->Session().History().Kind(), UndoKind::PositionScale);
         f.Release(f.PixelOf(-103.0f, 53.0f));
+        // Pressed and let go in place: nothing to undo.
+        QCOMPARE(f.view->Session().History().count(), 0);
     }
 
-    // Only the frame follows the pointer; the design is composed once, after
-    // the button comes up.
-    void moveKeepsGrabOffsetAndComposesOnce()
+    // The picture itself follows the pointer: every step of the drag is
+    // composed, and the window shows it at the places in between. What is
+    // shown at button-up is the exact composition.
+    void moveKeepsGrabOffsetAndShowsThePictureLive()
     {
         EditingFixture f;
         SetUp(f);
         f.doc.SetModifiedFlag(false);
+        const QPoint probe = f.PixelOf(140.0f, -70.0f); // only inside the picture once it moved
+        auto isPicture = [&f, probe] {
+            const QImage shown = f.view->View().Composition();
+            return QColor(shown.pixel(probe)).red() > 150 && QColor(shown.pixel(probe)).green() < 90;
+        };
         f.Press(f.PixelOf(-40.0f, -20.0f));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Move);
         f.Paint();
+        QVERIFY(!isPicture());
         const int composed = f.view->CompositionCount();
         f.DragTo(f.PixelOf(-10.0f, -40.0f));
+        f.Paint();
+        QCOMPARE(f.view->CompositionCount(), composed + 1);
+        QVERIFY(!isPicture());
         f.DragTo(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed);
+        QCOMPARE(f.view->CompositionCount(), composed + 2);
+        QVERIFY(isPicture());
         QCOMPARE(f.doc.picture.placement.x, 60.0f);
         QCOMPARE(f.doc.picture.placement.y, -30.0f);
         QCOMPARE(f.doc.picture.placement.scaleX, 2.0f);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(f.view->Session().History().CanUndo());
-        QVERIFY(!f.view->Session().History().CanRedo());
+        // The drag becomes one step when the button comes up.
+        QCOMPARE(f.view->Session().History().count(), 0);
 
         f.Release(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed + 1);
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
-        QCOMPARE(f.view->Session().History().Before().x, 0.0f);
-        QCOMPARE(f.view->Session().History().After().x, 60.0f);
+        QCOMPARE(f.view->CompositionCount(), composed + 3);
+        const QImage atRelease = f.view->View().Composition().copy();
+        f.view->Redraw();
+        f.Paint();
+        QCOMPARE(f.view->View().Composition(), atRelease);
+        QCOMPARE(f.view->Session().History().count(), 1);
+        QCOMPARE(f.view->Session().History().undoText(),
+                 view::EditingSession::StepName(base::str::kStepMove));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
         QCOMPARE(f.doc.picture.pivot.x, 60.0f);
         QCOMPARE(f.doc.picture.pivot.y, -30.0f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.x, 0.0f);
+        f.Command(cmd::kRedo);
+        QCOMPARE(f.doc.picture.placement.x, 60.0f);
     }
 
     void cornerDrag_data()
@@ -274,18 +294,19 @@ private slots:
         const render::WorldPoint c = f.doc.picture.Centre();
         f.Press(f.PixelOf(f.doc.picture.RotationHandlePoint()));
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Rotate);
-        QCOMPARE(f.view->Session().History().Kind(), UndoKind::Rotation);
         f.DragTo(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         f.Release(f.PixelOf(c.x + float(pointer.x()), c.y + float(pointer.y())));
         QVERIFY2(qAbs(f.doc.picture.placement.angle - angle) < 1e-3f,
                  qPrintable(QString::number(f.doc.picture.placement.angle)));
-        QCOMPARE(f.view->Session().History().Before().angle, 30.0f);
-        QVERIFY(f.view->Session().History().CanUndo());
+        QCOMPARE(f.view->Session().History().undoText(),
+                 view::EditingSession::StepName(base::str::kItemRotate));
 
         // Composed at the new angle, the picture turns about its own centre.
         f.Paint();
         QVERIFY(qAbs(f.doc.picture.Centre().x - c.x) < 0.01f);
         QVERIFY(qAbs(f.doc.picture.Centre().y - c.y) < 0.01f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.angle, 30.0f);
     }
 
     void hoverPointer_data()
@@ -299,7 +320,8 @@ private slots:
                                Qt::SizeVerCursor,   Qt::SizeFDiagCursor, Qt::BitmapCursor};
         for (int i = 0; i < 9; ++i)
             QTest::addRow("picture, handle %d", i) << false << i << shapes[i];
-        QTest::newRow("picture, inside") << false << -1 << int(Qt::ArrowCursor);
+        QTest::newRow("picture, inside") << false << -1 << int(Qt::SizeAllCursor);
+        QTest::newRow("text tag, inside") << true << -1 << int(Qt::SizeAllCursor);
         QTest::newRow("text tag, corner") << true << 2 << int(Qt::SizeBDiagCursor);
         QTest::newRow("text tag, rotation handle") << true << 8 << int(Qt::BitmapCursor);
         // The text tag's frame has no edge handles to promise a stretch.
@@ -325,7 +347,7 @@ private slots:
 
         render::WorldPoint p = {raster.Centre().x - 5.0f, raster.Centre().y - 3.0f};
         if (handle == 8)
-            p = raster.RotationHandlePoint();
+            p = view::EditingSession::RotationHandleOf(raster, onText);
         else if (handle >= 0)
             p = render::HandlePoints(raster.WorldBounds())[handle];
         f.Hover(f.PixelOf(p));
@@ -437,8 +459,10 @@ private slots:
         QApplication::sendEvent(f.view.get(), &leave);
         QVERIFY(!f.view->Session().PointerDown());
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
-        QCOMPARE(f.view->Session().History().After().y, 30.0f);
+        QCOMPARE(f.view->Session().History().count(), 1);
+        QCOMPARE(f.doc.picture.placement.y, 30.0f);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.picture.placement.y, 0.0f);
     }
 };
 

@@ -64,7 +64,8 @@ private:
             f.Drag(f.PixelOf(inside), f.PixelOf(inside.x + 30.0f, inside.y + 10.0f));
         } else {
             const render::WorldPoint c = raster.Centre();
-            f.Drag(f.PixelOf(raster.RotationHandlePoint()), f.PixelOf(c.x, c.y + 150.0f));
+            f.Drag(f.PixelOf(view::EditingSession::RotationHandleOf(raster, &raster == &f.doc.textRaster)),
+                   f.PixelOf(c.x, c.y + 150.0f));
             QVERIFY(qAbs(raster.placement.angle - 90.0f) < 0.01f);
         }
         f.Paint();
@@ -104,18 +105,13 @@ private slots:
         QCOMPARE(defaults.y, onText ? kBetaTextY : kBetaPictureY);
         QVERIFY(f.State(cmd::kUndo).enabled);
 
+        // Undo gives the whole placement back, whatever the drag before changed.
         f.Command(cmd::kUndo);
         f.Paint();
         const render::Placement undone = raster.GetPlacement();
-        if (change == Change::MoveDrag) {
-            QVERIFY(Near(undone.x, changed.x) && Near(undone.y, changed.y));
-            QCOMPARE(undone.scaleX, changed.scaleX);
-            QCOMPARE(undone.angle, defaults.angle);
-        } else {
-            QCOMPARE(undone.angle, changed.angle);
-            QVERIFY(Near(undone.x, defaults.x) && Near(undone.y, defaults.y));
-            QCOMPARE(undone.scaleX, defaults.scaleX);
-        }
+        QVERIFY(Near(undone.x, changed.x) && Near(undone.y, changed.y));
+        QCOMPARE(undone.scaleX, changed.scaleX);
+        QCOMPARE(undone.angle, changed.angle);
     }
 
     void undoRedoUndo_data()
@@ -152,7 +148,8 @@ private slots:
         QCOMPARE(f.doc.picture.placement.angle, before.angle);
         QVERIFY(!f.State(cmd::kUndo).enabled);
         QVERIFY(f.State(cmd::kRedo).enabled);
-        QVERIFY(f.doc.IsModified());
+        // Back where the new design started: nothing unsaved.
+        QVERIFY(!f.doc.IsModified());
     }
 
     // Opening a design replaces what the undo record and the selection
@@ -233,15 +230,15 @@ private slots:
         EditingFixture f;
         NewBetaDesign(f);
         DragChange(f, f.doc.textRaster, Change::MoveDrag);
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Text);
+        QCOMPARE(f.view->Session().History().undoText(), view::EditingSession::StepName(base::str::kStepMove));
         const render::Placement text = f.doc.textRaster.GetPlacement();
 
         f.dialogs.pictureAnswers.push_back(f.Picture(80, 60));
         f.Command(cmd::kImportImage);
         f.Paint();
         QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
-        // No mouse on the picture: the last drag was the text tag's.
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Text);
+        QCOMPARE(f.view->Session().History().undoText(),
+                 view::EditingSession::StepName(base::str::kItemImportImage));
         const render::Placement picture = f.doc.picture.GetPlacement();
 
         switch (command) {
@@ -267,7 +264,6 @@ private slots:
         }
         f.Paint();
         QVERIFY(!(f.doc.picture.GetPlacement() == picture));
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::Picture);
 
         f.Command(cmd::kUndo);
         f.Paint();
@@ -301,11 +297,11 @@ private slots:
         f.Paint();
         f.doc.SetModifiedFlag(false);
         const QByteArray saved = f.doc.SaveToBytes();
-        const bool canUndo = f.view->Session().History().CanUndo();
+        const int steps = f.view->Session().History().count();
         f.Command(command); // every queue is empty: the dialog is cancelled
         QCOMPARE(f.doc.SaveToBytes(), saved);
         QVERIFY(!f.doc.IsModified());
-        QCOMPARE(f.view->Session().History().CanUndo(), canUndo);
+        QCOMPARE(f.view->Session().History().count(), steps);
     }
 
     void wizardPicturePath_data()
@@ -350,7 +346,7 @@ private slots:
             }());
         }
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
-        QVERIFY(!f.view->Session().History().CanUndo());
+        QVERIFY(!f.view->Session().History().canUndo());
         QCOMPARE(f.doc.backgroundColour, 0xFFFFFFu);
     }
 
@@ -583,7 +579,6 @@ private slots:
 
         EditingFixture f;
         NewBetaDesign(f);
-        f.Command(cmd::kUndo); // something to be forgotten by an import
         f.doc.SetModifiedFlag(false);
         const QByteArray oldBytes = f.doc.pictureBytes;
         const render::Placement oldPlace = f.doc.picture.GetPlacement();
@@ -634,6 +629,7 @@ private slots:
             QVERIFY(f.doc.picture.hasContent);
             QCOMPARE(f.doc.picture.unrotatedWidth, oldWidth);
             QCOMPARE(f.doc.picture.GetPlacement(), oldPlace);
+            QCOMPARE(f.view->Session().History().count(), 0);
             return;
         }
         QVERIFY(f.dialogs.messages.empty());
@@ -641,12 +637,18 @@ private slots:
         QCOMPARE(f.doc.picture.unrotatedWidth, 64);
         QCOMPARE(f.view->Session().Selection(), SelectionKind::Picture);
         QCOMPARE(f.view->Session().Selected(), &f.doc.picture);
-        QVERIFY(!f.view->Session().History().CanUndo() && !f.view->Session().History().CanRedo());
         // Kept byte for byte, as read for decoding.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(f.doc.hasPictureBytes);
         QCOMPARE(f.doc.pictureBytes, file.readAll());
+        // One step, which gives the old picture and its bytes back.
+        QCOMPARE(f.view->Session().History().count(), 1);
+        QVERIFY(f.doc.hasPictureBytes && f.doc.pictureBytes != oldBytes);
+        f.Command(cmd::kUndo);
+        QCOMPARE(f.doc.pictureBytes, oldBytes);
+        QCOMPARE(f.doc.picture.unrotatedWidth, oldWidth);
+        QVERIFY(!f.doc.IsModified());
     }
 
     void newStartsFromAnEmptyDesign_data()
@@ -663,6 +665,7 @@ private slots:
         EditingFixture f;
         NewBetaDesign(f);
         DragChange(f, f.doc.picture, Change::MoveDrag);
+        DragChange(f, f.doc.picture, Change::RotateDrag);
         f.Command(cmd::kUndo);
         QVERIFY(f.doc.IsModified());
         const QByteArray saved = f.doc.SaveToBytes();
@@ -674,7 +677,7 @@ private slots:
         if (questionCancelled) {
             QVERIFY(f.dialogs.wizardStarts.size() == 1); // only the first New's
             QCOMPARE(f.doc.SaveToBytes(), saved);
-            QVERIFY(f.view->Session().History().CanRedo());
+            QVERIFY(f.view->Session().History().canRedo());
             return;
         }
         QCOMPARE(f.dialogs.wizardStarts.size(), size_t(2));
@@ -684,8 +687,8 @@ private slots:
         QVERIFY(!f.view->Session().Selected());
         QVERIFY(!f.State(cmd::kUndo).enabled);
         QVERIFY(!f.State(cmd::kRedo).enabled);
-        // An Undo from the old design would have nothing to act on.
-        QCOMPARE(f.view->Session().History().Target(), view::EditTarget::None);
+        // Nothing of the old design is left to undo.
+        QCOMPARE(f.view->Session().History().count(), 0);
     }
 
     void close()

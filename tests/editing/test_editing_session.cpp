@@ -1,6 +1,7 @@
 // Editing without a window: the session's drags, hit tests, delete and the
-// one-step undo, on a real document and catalogue with a fixed mapping.
+// undo history, on a real document and catalogue with a fixed mapping.
 
+#include "base/StringIds.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "render/PlacedRaster.h"
@@ -17,9 +18,7 @@
 
 using namespace vormica;
 using view::DragMode;
-using view::EditTarget;
 using view::SelectionKind;
-using view::UndoKind;
 
 namespace {
 
@@ -56,6 +55,8 @@ struct Session {
         session.ApplyTextTag(tag);
         Place(doc.textRaster, 0.0f, textY, 1.0f);
         session.Select(SelectionKind::None);
+        // Set up as if opened: nothing to undo yet.
+        session.History().clear();
     }
 
     // Centred on (x, y) at `scale` both ways, unturned, and prepared as a paint would.
@@ -100,12 +101,12 @@ private slots:
         QTest::addColumn<QPointF>("centre");
         QTest::addColumn<QPointF>("scale");
         QTest::addColumn<float>("angle");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("step"); // the string that names the undo step
 
-        const int positionScale = int(UndoKind::PositionScale);
+        const int positionScale = base::str::kItemScale;
         // Grabbed at (−40, −20): the grab offset is kept.
         QTest::newRow("move") << -1 << QPointF(20, -50) << QPointF(60, -30) << QPointF(2, 2) << 0.0f
-                              << positionScale;
+                              << base::str::kStepMove;
         QTest::newRow("corner outwards along one axis")
             << 7 << QPointF(150, -50) << QPointF(25, -12.5) << QPointF(2.5, 2.5) << 0.0f << positionScale;
         QTest::newRow("corner past the opposite corner")
@@ -115,10 +116,10 @@ private slots:
         QTest::newRow("bottom side inwards")
             << 6 << QPointF(0, -10) << QPointF(0, 20) << QPointF(2, 1.2) << 0.0f << positionScale;
         QTest::newRow("rotate up") << kRotationHandle << QPointF(0, 150) << QPointF(0, 0) << QPointF(2, 2)
-                                   << 90.0f << int(UndoKind::Rotation);
+                                   << 90.0f << base::str::kItemRotate;
     }
 
-    // Each drag, then Undo and Redo through the one Apply of the history.
+    // Each drag is one named step, then Undo and Redo.
     void drags()
     {
         QFETCH(int, handle);
@@ -126,7 +127,7 @@ private slots:
         QFETCH(QPointF, centre);
         QFETCH(QPointF, scale);
         QFETCH(float, angle);
-        QFETCH(int, kind);
+        QFETCH(int, step);
 
         Session s;
         s.session.Press(s.mapping, s.PixelOf({-40.0f, -20.0f}));
@@ -150,20 +151,23 @@ private slots:
         QCOMPARE(s.session.Drag().dragMode, DragMode::Hover);
         QVERIFY(!s.session.PointerDown());
 
-        const view::EditHistory &history = s.session.History();
-        QCOMPARE(int(history.Kind()), kind);
-        QCOMPARE(history.Target(), EditTarget::Picture);
-        QCOMPARE(history.Before(), start);
-        QCOMPARE(history.After(), dragged);
-        QVERIFY(history.CanUndo() && !history.CanRedo());
+        const QUndoStack &history = s.session.History();
+        // A drag that ends where it began leaves no step.
+        if (dragged == start) {
+            QCOMPARE(history.count(), 0);
+            return;
+        }
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(history.undoText(), view::EditingSession::StepName(step));
+        QVERIFY(history.canUndo() && !history.canRedo());
 
-        QVERIFY(s.session.UndoOrRedo().modified);
+        QVERIFY(s.session.Undo().modified);
         const render::Placement undone = s.doc.picture.GetPlacement();
         QCOMPARE(undone, start);
-        QVERIFY(!history.CanUndo() && history.CanRedo());
-        s.session.UndoOrRedo();
+        QVERIFY(!history.canUndo() && history.canRedo());
+        s.session.Redo();
         QCOMPARE(s.doc.picture.GetPlacement(), dragged);
-        QVERIFY(history.CanUndo() && !history.CanRedo());
+        QVERIFY(history.canUndo() && !history.canRedo());
     }
 
     void hitTests_data()
@@ -238,10 +242,38 @@ private slots:
         s.session.Select(onText ? SelectionKind::Text : SelectionKind::Picture);
         const render::WorldPoint p = handle < 0 ? raster.Centre()
                                      : handle == kRotationHandle
-                                         ? raster.RotationHandlePoint()
+                                         ? view::EditingSession::RotationHandleOf(raster, onText)
                                          : render::HandlePoints(raster.WorldBounds())[handle];
         QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(p)), found);
         QCOMPARE(view::EditingSession::PointerOf(found) == Qt::ArrowCursor, found < 0);
+    }
+
+    // The text tag's rotation knob sits outside its frame whatever its angle,
+    // so it never covers the text; the picture's stays inside.
+    void textKnobOutsideItsFrame_data()
+    {
+        QTest::addColumn<float>("angle");
+        QTest::newRow("level") << 0.0f;
+        QTest::newRow("upright") << 90.0f;
+        QTest::newRow("slanted") << 35.0f;
+        QTest::newRow("upside down") << 200.0f;
+    }
+
+    void textKnobOutsideItsFrame()
+    {
+        QFETCH(float, angle);
+        Session s;
+        s.doc.textRaster.SetAngle(angle);
+        s.doc.textRaster.PrepareForDrawing();
+        const render::WorldRect frame = s.doc.textRaster.WorldBounds();
+        const render::WorldPoint knob = view::EditingSession::RotationHandleOf(s.doc.textRaster, true);
+        QVERIFY(knob.x < frame.left || knob.x > frame.right || knob.y < frame.bottom || knob.y > frame.top);
+        s.session.Select(SelectionKind::Text);
+        QCOMPARE(s.session.HandleAt(s.mapping, s.PixelOf(knob)), kRotationHandle);
+        const render::WorldRect picture = s.doc.picture.WorldBounds();
+        const render::WorldPoint inner = view::EditingSession::RotationHandleOf(s.doc.picture, false);
+        QVERIFY(inner.x > picture.left && inner.x < picture.right && inner.y > picture.bottom &&
+                inner.y < picture.top);
     }
 
     void deleteSelection_data()
@@ -320,8 +352,7 @@ private slots:
         QCOMPARE(s.doc.pictureBytes, original.readAll());
     }
 
-    // Scale and Rotate record their own kind; Default Position keeps the last
-    // one, so its Undo restores what the last grab would.
+    // Scale and Rotate are a step each, undone and redone one at a time.
     void defaultPaperFollowsTheLocale_data();
     void defaultPaperFollowsTheLocale();
     void commandsRecordUndo()
@@ -330,16 +361,18 @@ private slots:
         s.session.Select(SelectionKind::Picture);
         const render::Placement start = s.doc.picture.GetPlacement();
         QVERIFY(s.session.RotateSelection(45.0f).modified);
-        QCOMPARE(s.session.History().Kind(), UndoKind::Rotation);
+        QCOMPARE(s.session.History().undoText(), view::EditingSession::StepName(base::str::kItemRotate));
         QVERIFY(s.session.ScaleSelection(150.0f, 50.0f).modified);
-        QCOMPARE(s.session.History().Kind(), UndoKind::PositionScale);
+        QCOMPARE(s.session.History().undoText(), view::EditingSession::StepName(base::str::kItemScale));
         QCOMPARE(s.doc.picture.placement.scaleX, 1.5f);
         QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
-        s.session.UndoOrRedo();
+        s.session.Undo();
         QCOMPARE(s.doc.picture.placement.scaleX, start.scaleX);
         QCOMPARE(s.doc.picture.placement.angle, 45.0f);
-        // A command leaves no placement after it: Redo restores what Undo found.
-        s.session.UndoOrRedo();
+        s.session.Undo();
+        QCOMPARE(s.doc.picture.placement.angle, start.angle);
+        s.session.Redo();
+        s.session.Redo();
         QCOMPARE(s.doc.picture.placement.scaleX, 1.5f);
         QCOMPARE(s.doc.picture.placement.scaleY, 0.5f);
     }

@@ -39,6 +39,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
+#include <QDockWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QUndoView>
 #include <QWheelEvent>
 
 using namespace vormica;
@@ -99,6 +103,13 @@ struct AppFixture {
 };
 
 // A design on disk: case 0, paper 0, no picture.
+// The title as the window system shows it: "[*]" becomes the unsaved marker.
+QString ShownTitle(const QWidget *window)
+{
+    QString title = window->windowTitle();
+    return title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QString WriteDesign(const QString &folder, const QString &name)
 {
     document::CVormicaDoc doc;
@@ -124,8 +135,10 @@ QStringList EnglishMenus()
         "S&etup=32782|"
         "&Print=57607|Print Pre&view=57609|Print Outline &Test=33201|Export &Cut Line...=33200|"
         "Printer Ca&libration...=33202|-|Recent File=33300|-|E&xit=57665",
-        "&Edit|&Undo=57643|&Redo=32883|-|&Add Text...=32774|&Background Color...=32775",
-        "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778",
+        "&Edit|&Undo=57643|&Redo=32883|Undo &History...=33100|-|&Add Text...=32774|&Background "
+        "Color...=32775",
+        "&View|Pre&view Skin=32785|&Toolbar=59392|&Status Bar=59393|&Zoom...=32778|Zoom to "
+        "&Fit=33102|&Actual Size=33104",
         "&Image|&Default Position=32779|&Rotate...=32780|&Scale...=32781|-|&Case Models...=33000",
         "&Help|&About Marovex Brevant Duzev...=57664|Contents...=32783",
     };
@@ -144,6 +157,7 @@ private slots:
     void statusPrompts_data();
     void statusPrompts();
     void idleText();
+    void titleMarksUnsavedChanges();
     void accelerators_data();
     void accelerators();
     void title_data();
@@ -263,15 +277,19 @@ void TestMainFrame::toolbarOrder()
     }
     QCOMPARE(ids,
              (QList<int>{57600, 57601, 57603, 0, 32785, 32779, 32774, 0, 32881, 32882, 0, 57607, 57664}));
-    // The prompts have no short form: the buttons show no tooltips, the status bar tells.
+    // Every button's tooltip is its prompt, with its key where it has one.
     f.Frame()->show();
     for (QAction *action : f.Frame()->ToolBar()->actions()) {
         QWidget *button = f.Frame()->ToolBar()->widgetForAction(action);
         if (action->isSeparator() || !button)
             continue;
+        QVERIFY2(action->toolTip().startsWith(action->statusTip()), qPrintable(action->toolTip()));
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        QVERIFY2(keys.isEmpty() == !action->toolTip().endsWith(QLatin1Char(')')), qPrintable(action->toolTip()));
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(button, &help);
-        QVERIFY2(QToolTip::text().isEmpty(), qPrintable(QToolTip::text()));
+        QTRY_COMPARE(QToolTip::text(), action->toolTip());
+        QToolTip::hideText();
     }
 }
 
@@ -330,6 +348,12 @@ void TestMainFrame::accelerators_data()
     QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << 57607;
     QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << 57643;
     QTest::newRow("Alt+Backspace") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << 57643;
+    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << 32883;
+    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y) << 32883;
+    QTest::newRow("Ctrl+plus") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << 32881;
+    QTest::newRow("Ctrl+minus") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << 32882;
+    QTest::newRow("Ctrl+0") << QKeySequence(Qt::CTRL | Qt::Key_0) << 33102;
+    QTest::newRow("Ctrl+1") << QKeySequence(Qt::CTRL | Qt::Key_1) << 33104;
 }
 
 void TestMainFrame::accelerators()
@@ -338,14 +362,12 @@ void TestMainFrame::accelerators()
     QFETCH(int, command);
     AppFixture f;
     QVERIFY(f.Start());
-    QShortcut *found = nullptr;
-    for (QShortcut *shortcut : f.Frame()->findChildren<QShortcut *>())
-        if (shortcut->key() == keys)
-            found = shortcut;
-    QVERIFY(found);
-    QCOMPARE(found->objectName(), QStringLiteral("accel%1").arg(command));
-    // The menu texts carry no key names: the accelerators live apart.
-    QVERIFY(f.Frame()->Action(command)->shortcut().isEmpty());
+    // The keys belong to the command's action, so its menu item shows them.
+    QAction *action = f.Frame()->Action(command);
+    QVERIFY(action->shortcuts().contains(keys));
+    for (QAction *other : f.Frame()->findChildren<QAction *>())
+        QVERIFY(other == action || !other->shortcuts().contains(keys));
+    QVERIFY(f.Frame()->findChildren<QShortcut *>().isEmpty());
 }
 
 void TestMainFrame::title_data()
@@ -379,7 +401,41 @@ void TestMainFrame::title()
         // A new design suggests the template's name.
         QCOMPARE(f.dialogs.saveStarts.front(), QStringLiteral("BrevantSkins.vormica"));
     }
-    QCOMPARE(f.Frame()->windowTitle(), expected);
+    QCOMPARE(ShownTitle(f.Frame()), expected);
+}
+
+// The title is marked exactly while the design has unsaved changes, also when
+// they were undone back to the saved design.
+void TestMainFrame::titleMarksUnsavedChanges()
+{
+    SettingsFile settings({"LangCode=1033"});
+    QTemporaryDir dir;
+    AppFixture f;
+    QVERIFY(f.Start(WriteDesign(dir.path(), "marked.vormica")));
+    view::CVormicaView *view = f.app.View();
+    view->viewport()->repaint();
+    QCOMPARE(ShownTitle(f.Frame()), QStringLiteral("marked.vormica - Brevant Duzev"));
+    f.dialogs.colourAnswers.push_back(0x00123456u);
+    f.Frame()->OnCommand(cmd::kBackgroundColor);
+    QVERIFY(f.Frame()->isWindowModified());
+    QCOMPARE(ShownTitle(f.Frame()), QStringLiteral("marked.vormica* - Brevant Duzev"));
+    QCOMPARE(f.Frame()->Action(cmd::kUndo)->text(), QStringLiteral("&Undo Background Color"));
+    f.Frame()->OnCommand(cmd::kUndo);
+    QVERIFY(!f.Frame()->isWindowModified());
+    QCOMPARE(f.Frame()->Action(cmd::kUndo)->text(), QStringLiteral("&Undo"));
+    QCOMPARE(f.Frame()->Action(cmd::kRedo)->text(), QStringLiteral("&Redo Background Color"));
+    f.Frame()->OnCommand(cmd::kRedo);
+    QVERIFY(f.Frame()->isWindowModified());
+    f.Frame()->OnCommand(cmd::kSave);
+    QVERIFY(!f.Frame()->isWindowModified());
+    f.Frame()->OnCommand(cmd::kUndo);
+    QVERIFY(f.Frame()->isWindowModified());
+
+    f.Frame()->OnCommand(cmd::kUndoHistory);
+    QVERIFY(f.Frame()->UndoHistory() && f.Frame()->UndoHistory()->isVisibleTo(f.Frame()));
+    auto *list = f.Frame()->UndoHistory()->findChild<QUndoView *>();
+    QVERIFY(list);
+    QCOMPARE(list->stack(), &view->Session().History());
 }
 
 void TestMainFrame::commandStatesFollowTheView()
@@ -409,7 +465,10 @@ void TestMainFrame::commandStatesFollowTheView()
     QVERIFY(!rotate->isEnabled());
 
     // Opening a menu brings its items up to date.
-    view->Session().History().Record(view::EditTarget::None, {});
+    {
+        const QSignalBlocker quiet(&view->Session().History());
+        view->Session().History().push(new QUndoCommand(QStringLiteral("step")));
+    }
     QVERIFY(!undo->isEnabled());
     QMenu *edit = f.Frame()->menuBar()->actions().at(1)->menu();
     emit edit->aboutToShow();
@@ -510,7 +569,7 @@ void TestMainFrame::droppedDesignOpensAfterQuestion()
     QCOMPARE(int(f.dialogs.messages.size()), 1);
     QCOMPARE(f.dialogs.messages.front().text, QStringLiteral("Save changes to Untitled?"));
     QCOMPARE(f.app.Document().GetPathName() == design, opened);
-    QCOMPARE(f.Frame()->windowTitle().startsWith(QStringLiteral("dropped.vormica")), opened);
+    QCOMPARE(ShownTitle(f.Frame()).startsWith(QStringLiteral("dropped.vormica")), opened);
 }
 
 void TestMainFrame::dropAcceptsDesignFilesOnly_data()

@@ -225,7 +225,10 @@ void TestRecovery::answers()
     QCOMPARE(f.Doc().openedFromFile, restored);
     if (restored) {
         QCOMPARE(f.Doc().SaveToBytes(), design);
-        QCOMPARE(f.app.MainFrame()->windowTitle(), QStringLiteral("own.vormica - Brevant Duzev"));
+        // The title marks the recovered design as unsaved, and no undo step clears that.
+        QCOMPARE(f.app.MainFrame()->windowTitle(), QStringLiteral("own.vormica[*] - Brevant Duzev"));
+        QVERIFY(f.app.MainFrame()->isWindowModified());
+        QVERIFY(!f.app.View()->Session().History().isClean());
     }
     // Kept while the recovered design is unsaved; a damaged one is kept aside.
     QCOMPARE(QFileInfo::exists(slot), restored);

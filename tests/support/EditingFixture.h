@@ -6,6 +6,7 @@
 
 #include "app/CommandTable.h"
 #include "base/CommandIds.h"
+#include "base/StringIds.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
@@ -25,9 +26,7 @@ namespace editing_test {
 using namespace vormica;
 using view::CVormicaView;
 using view::DragMode;
-using view::EditTarget;
 using view::SelectionKind;
-using view::UndoKind;
 namespace cmd = base::cmd;
 
 inline const QString kCatalogue = QStringLiteral(VORMICA_TEST_DATA_DIR "/editing/two-cases.xml");

@@ -148,7 +148,7 @@ private slots:
     void missingCatalogue();
     void commandStates_data();
     void commandStates();
-    void scrollBarsUsePositionBeforeTheStep();
+    void scrollBarsMoveTheViewAtOnce();
     void printedSkinIgnoresScrolling();
     void printPageGeometry_data();
     void printPageGeometry();
@@ -442,16 +442,16 @@ void TestView::commandStates()
     if (insideOnly)
         f.view->OnPreviewSkin();
     f.view->Session().Select(SelectionKind(selection));
-    // A recorded step offers Undo; applied, it offers Redo instead.
-    view::EditHistory &history = f.view->Session().History();
+    // A recorded step offers Undo; undone, it offers Redo instead.
+    QUndoStack &history = f.view->Session().History();
     if (canUndo || canRedo)
-        history.Record(view::EditTarget::None, {});
+        history.push(new QUndoCommand(QStringLiteral("step")));
     if (canRedo)
-        history.Apply(f.doc);
+        history.undo();
     QCOMPARE(f.State(command), (app::CommandState{enabled, checked}));
 }
 
-void TestView::scrollBarsUsePositionBeforeTheStep()
+void TestView::scrollBarsMoveTheViewAtOnce()
 {
     Fixture f;
     f.view->resize(900, 700);
@@ -467,18 +467,26 @@ void TestView::scrollBarsUsePositionBeforeTheStep()
     const float centreX = f.view->Mapping().visible.Centre().x;
     QVERIFY(qAbs(centreX - extent.Centre().x) < 1e-3f);
 
-    // The first step scrolls to where the bar was before it: no movement yet.
-    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(h->value(), 51);
-    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - centreX) < 1e-3f);
-    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const float expectedX = extent.left + extent.Width() * 0.51f;
-    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - expectedX) < 1e-3f);
-
+    // A single step is a tenth of the window; every step shows where the bar
+    // now stands, the first one too.
+    const render::WorldRect seen = f.view->Mapping().visible;
+    QCOMPARE(h->singleStep(),
+             qBound(1, int(std::lround(0.1f * seen.Width() / extent.Width() * CVormicaView::kScrollRange)),
+                    CVormicaView::kScrollRange));
+    for (int step = 1; step <= 2; ++step) {
+        h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(h->value(),
+                 qMin(CVormicaView::kScrollRange, CVormicaView::kScrollRange / 2 + step * h->singleStep()));
+        const float expectedX = extent.left + extent.Width() * float(h->value()) / CVormicaView::kScrollRange;
+        QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - expectedX) < 1e-3f);
+    }
     v->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    const float expectedY = extent.bottom + extent.Height() * (1.0f - 0.6f);
+    const float expectedY =
+        extent.bottom + extent.Height() * (1.0f - float(v->value()) / CVormicaView::kScrollRange);
     QVERIFY(qAbs(f.view->Mapping().visible.Centre().y - expectedY) < 1e-3f);
+    // Dragging the slider moves the view with it.
+    h->setSliderPosition(20);
+    QVERIFY(qAbs(f.view->Mapping().visible.Centre().x - (extent.left + extent.Width() * 0.2f)) < 1e-3f);
 }
 
 void TestView::printedSkinIgnoresScrolling()
