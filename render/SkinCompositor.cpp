@@ -141,8 +141,8 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 // of columns: a turned picture's row crosses thousands of the decoded
 // picture's rows, and walking it whole would touch a new memory page for
 // nearly every pixel.
-void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly,
-                 int threads)
+void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, const SampleCache *held,
+                 bool insideOnly, int threads)
 {
     constexpr int kBandRows = 16;
     constexpr int kTileColumns = 64;
@@ -172,14 +172,21 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
             int end = x + 1;
             while (end < to && m[end] == c)
                 ++end;
-            if (c == kClassInside)
-                picture.ColourRun(y, x, end, out + x);
-            else if (c == kClassEdge)
+            if (c == kClassEdge) {
                 std::fill(out + x, out + end, black);
-            else if (insideOnly)
+            } else if (c != kClassInside && insideOnly) {
                 std::fill(out + x, out + end, white);
-            else
+            } else if (held) {
+                const uint32_t *samples = held->Samples(y, x);
+                if (c == kClassInside)
+                    std::transform(samples, samples + (end - x), out + x, PictureSampler::PackedColour);
+                else
+                    std::transform(samples, samples + (end - x), out + x, PictureSampler::PackedGrey);
+            } else if (c == kClassInside) {
+                picture.ColourRun(y, x, end, out + x);
+            } else {
                 picture.GreyRun(y, x, end, out + x);
+            }
             x = end;
         }
     };
@@ -302,7 +309,10 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
                      Grey(kClassInside));
 
-    ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
+    const int threads = scratch ? scratch->threads : 0;
+    const PictureSampler sampler(mapping, picture, scratch && scratch->quick);
+    const bool held = scratch && scratch->samples.Prepare(sampler, threads);
+    ComposeRows(target, mask, sampler, held ? &scratch->samples : nullptr, insideOnly, threads);
 
     if (textShown) {
         const float alpha = textRaster.placement.angle * kRadiansPerDegree;

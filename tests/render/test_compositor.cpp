@@ -107,7 +107,8 @@ void DrawTurnedCopies(QImage &target, QImage &grey, const ViewMapping &mapping, 
 {
     const float alpha = picture.placement.angle * kRadiansPerDegree;
     const QImage turned = RotateRaster(picture.sourceBitmap, alpha, picture.fillColour);
-    const QImage turnedGrey = RotateRaster(MakeGreyCopy(picture.sourceBitmap), alpha, picture.fillColour);
+    // The grey layer's corners are white, as the outside is without a picture.
+    const QImage turnedGrey = RotateRaster(MakeGreyCopy(picture.sourceBitmap), alpha, kColourWhite);
     const WorldRect P = picture.WorldBounds();
     const WorldRect I = WorldRect::Intersection(P, mapping.visible);
     const WorldRect D = WorldRect::Normalise(I, mapping.visible);
@@ -228,6 +229,8 @@ private slots:
     void matchesTurnedCopies_data();
     void matchesTurnedCopies();
     void quarterTurnCopiesPixels();
+    void turnedCornersOutsideOutline_data();
+    void turnedCornersOutsideOutline();
     void compositionSharedAmongThreads_data();
     void compositionSharedAmongThreads();
     void farPlacementsComposeSafely_data();
@@ -495,6 +498,43 @@ void TestCompositor::quarterTurnCopiesPixels()
     for (int v = 0; v < 90; ++v)
         for (int u = 0; u < 70; ++u)
             QCOMPARE(out.pixel(65 + u, 5 + v), picture.pixel(89 - v, u));
+}
+
+void TestCompositor::turnedCornersOutsideOutline_data()
+{
+    QTest::addColumn<bool>("insideOnly");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("window") << false << QSize(300, 200);
+    QTest::newRow("skin raster") << true << QSize(520, 300);
+}
+
+void TestCompositor::turnedCornersOutsideOutline()
+{
+    // The background colour set, the picture turned: the turned box's
+    // corners beyond the picture show white outside the outline, as the
+    // rest of the outside does, and the background inside it.
+    QFETCH(bool, insideOnly);
+    QFETCH(QSize, target);
+    Scene scene;
+    scene.insideOnly = insideOnly;
+    scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
+    scene.outline = Outline(40, 30);
+    LoadPicture(scene.picture, Solid(80, 80, 0x0000FF), 0, 0, 45);
+    scene.picture.fillColour = kBackground;
+    const QImage out = scene.Compose();
+    const int cx = target.width() / 2, cy = target.height() / 2;
+    // The turned box spans about 113 pixels; its corners lie beyond the
+    // picture's diamond, most of them outside the outline.
+    for (const QPoint corner : {QPoint(-52, -52), QPoint(52, -52), QPoint(-52, 52), QPoint(52, 52)})
+        QCOMPARE(At(out, cx + corner.x(), cy + corner.y()), kColourWhite);
+    QCOMPARE(At(out, cx + 28, cy), insideOnly ? kColourWhite : 0x555555u);
+    // Inside the outline the picture shows in colour.
+    QCOMPARE(At(out, cx, cy), 0x0000FFu);
+    // With the outline around the whole box, the corners show the background.
+    scene.outline = Outline(130, 130);
+    scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
+    const QImage inside = scene.Compose();
+    QCOMPARE(At(inside, cx - 52, cy - 52), kBackground);
 }
 
 void TestCompositor::compositionSharedAmongThreads_data()
