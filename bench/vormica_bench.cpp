@@ -180,6 +180,9 @@ template <typename Step> void DragFrames(benchmark::State &state, const Step &st
     QImage target = CreateRaster(kWindowWidth, kWindowHeight);
     ComposeScratch scratch;
     scratch.quick = true;
+    // The reduced copy a drag samples is made at its first frame, once.
+    ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                &scratch);
     int frame = 0;
     for (auto _ : state) {
         step(picture, frame++);

@@ -136,6 +136,7 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
     const double step = std::min(static_cast<double>(sx.srcLength) / static_cast<double>(sx.dstLength),
                                  static_cast<double>(sy.srcLength) / static_cast<double>(sy.dstLength));
     level = ReducedCopies::LevelForStep(quick ? 2 * step : step, decoded.width(), decoded.height());
+    nearest = quick;
     if (level > 0 && picture.reducedCopies)
         source = picture.reducedCopies->Level(level);
     if (source.isNull()) {
@@ -160,7 +161,8 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
            sx.dstLength, sx.srcStart, sx.srcLength, sy.dstLength, sy.srcStart, sy.srcLength};
 }
 
-template <PictureSampler::Output What, bool Reduced> void PictureSampler::Run(int y, int from, int to, uint32_t *out) const
+template <PictureSampler::Output What, bool Reduced, bool Nearest>
+void PictureSampler::Run(int y, int from, int to, uint32_t *out) const
 {
     const int64_t s0 = rowS[static_cast<size_t>(y - reachTop)];
     const int64_t t0 = rowT[static_cast<size_t>(y - reachTop)];
@@ -228,10 +230,32 @@ template <PictureSampler::Output What, bool Reduced> void PictureSampler::Run(in
     // prefetcher follows: the lines the row needs a tile further on (where
     // the compositor comes back to it) are fetched while this one is sampled,
     // clamped into the picture.
+    if constexpr (Nearest) {
+        // A quick frame: the nearest pixel of a copy about the target's own
+        // size, the lines a tile further on fetched ahead as below.
+        const int last = reachRight - from - 1;
+        for (int i = a; i < b; ++i) {
+            if ((i & 7) == 0 && last > i) {
+                int64_t ps, pt;
+                position(std::min(i + kPrefetchAhead, last), ps, pt);
+                Prefetch(address(std::clamp<int64_t>(ps + kHalf, 0, innerS), std::clamp<int64_t>(pt + kHalf, 0, innerT)));
+            }
+            int64_t s, t;
+            position(i, s, t);
+            const uint32_t p = *address(s + kHalf, t + kHalf);
+            if constexpr (What == Output::Grey)
+                out[i] = GreyPixel(p);
+            else if constexpr (What == Output::Packed)
+                out[i] = (p & 0xFFFFFFu) | (GreyLevel(p) << 24);
+            else
+                out[i] = p | kAlphaOpaque;
+        }
+        return;
+    }
     const int ahead = std::min(kPrefetchAhead, reachRight - from - 1);
     const int64_t lastS = sourceWidth - 1, lastT = sourceHeight - 2;
     for (int i = a; i < b; ++i) {
-        if (ahead > 0) {
+        if (ahead > 0 && (i & 3) == 0) {
             int64_t ps, pt;
             position(std::min(i + kPrefetchAhead, reachRight - from - 1), ps, pt);
             const uint32_t *q = bits +
@@ -244,7 +268,14 @@ template <PictureSampler::Output What, bool Reduced> void PictureSampler::Run(in
         position(i, s, t);
         const uint32_t *p = address(s, t);
         if constexpr (What == Output::Grey) {
-            out[i] = BilinearGrey(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t));
+            if (i + 1 < b) {
+                int64_t s1, t1;
+                position(i + 1, s1, t1);
+                BilinearGreyTwo(p, address(s1, t1), stride, Weight(s), Weight(t), Weight(s1), Weight(t1), out + i);
+                ++i;
+            } else {
+                out[i] = BilinearGrey(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t));
+            }
         } else if constexpr (What == Output::Packed) {
             out[i] = (BilinearPair(p, stride, Weight(s), Weight(t)) & 0xFFFFFFu) |
                      (BilinearGrey(p[0], p[1], p[stride], p[stride + 1], Weight(s), Weight(t)) << 24);
@@ -259,28 +290,29 @@ template <PictureSampler::Output What, bool Reduced> void PictureSampler::Run(in
     }
 }
 
+template <PictureSampler::Output What> void PictureSampler::Dispatch(int y, int from, int to, uint32_t *out) const
+{
+    if (nearest)
+        Run<What, true, true>(y, from, to, out);
+    else if (level > 0)
+        Run<What, true, false>(y, from, to, out);
+    else
+        Run<What, false, false>(y, from, to, out);
+}
+
 void PictureSampler::ColourRun(int y, int from, int to, uint32_t *out) const
 {
-    if (level > 0)
-        Run<Output::Colour, true>(y, from, to, out);
-    else
-        Run<Output::Colour, false>(y, from, to, out);
+    Dispatch<Output::Colour>(y, from, to, out);
 }
 
 void PictureSampler::GreyRun(int y, int from, int to, uint32_t *out) const
 {
-    if (level > 0)
-        Run<Output::Grey, true>(y, from, to, out);
-    else
-        Run<Output::Grey, false>(y, from, to, out);
+    Dispatch<Output::Grey>(y, from, to, out);
 }
 
 void PictureSampler::PackedRun(int y, int from, int to, uint32_t *out) const
 {
-    if (level > 0)
-        Run<Output::Packed, true>(y, from, to, out);
-    else
-        Run<Output::Packed, false>(y, from, to, out);
+    Dispatch<Output::Packed>(y, from, to, out);
 }
 
 } // namespace vormica::render

@@ -35,7 +35,8 @@ class PictureSampler {
 public:
     // `picture` must have been prepared (PrepareForDrawing) for its angle.
     // A `quick` sampler stands in for a frame of a drag: it samples a reduced
-    // copy one level coarser than the exact one, and places the whole turned
+    // copy one level coarser than the exact one, its nearest pixels, and
+    // places the whole turned
     // box by the placement before the target clips it, so that a picture
     // moved by whole pixels keeps its samples (SampleCache reuses them).
     PictureSampler(const ViewMapping &mapping, const PlacedRaster &picture, bool quick = false);
@@ -98,11 +99,13 @@ public:
 
 private:
     enum class Output { Colour, Grey, Packed };
-    template <Output What, bool Reduced> void Run(int y, int from, int to, uint32_t *out) const;
+    template <Output What, bool Reduced, bool Nearest> void Run(int y, int from, int to, uint32_t *out) const;
+    template <Output What> void Dispatch(int y, int from, int to, uint32_t *out) const;
 
     int left = 0, right = 0, top = 0, bottom = 0;
     int reachLeft = 0, reachRight = 0, reachTop = 0, reachBottom = 0;
     int level = 0;
+    bool nearest = false;
     QImage source;
     const uint32_t *bits = nullptr;
     qsizetype stride = 0;

@@ -166,27 +166,31 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
     const auto pictureRun = [&](int y, int from, int to) {
         const uint8_t *m = mask.constScanLine(y);
         uint32_t *out = PixelRow(target, y);
+        if (held) {
+            // The samples are there: each pixel picks by its class, no runs.
+            const uint32_t *samples = held->Samples(y, from) - from;
+            for (int x = from; x < to; ++x) {
+                const uint32_t p = samples[x];
+                const uint8_t c = m[x];
+                const uint32_t outside = insideOnly ? white : PictureSampler::PackedGrey(p);
+                out[x] = c == kClassInside ? PictureSampler::PackedColour(p) : (c == kClassEdge ? black : outside);
+            }
+            return;
+        }
         int x = from;
         while (x < to) {
             const uint8_t c = m[x];
             int end = x + 1;
             while (end < to && m[end] == c)
                 ++end;
-            if (c == kClassEdge) {
+            if (c == kClassEdge)
                 std::fill(out + x, out + end, black);
-            } else if (c != kClassInside && insideOnly) {
-                std::fill(out + x, out + end, white);
-            } else if (held) {
-                const uint32_t *samples = held->Samples(y, x);
-                if (c == kClassInside)
-                    std::transform(samples, samples + (end - x), out + x, PictureSampler::PackedColour);
-                else
-                    std::transform(samples, samples + (end - x), out + x, PictureSampler::PackedGrey);
-            } else if (c == kClassInside) {
+            else if (c == kClassInside)
                 picture.ColourRun(y, x, end, out + x);
-            } else {
+            else if (insideOnly)
+                std::fill(out + x, out + end, white);
+            else
                 picture.GreyRun(y, x, end, out + x);
-            }
             x = end;
         }
     };
