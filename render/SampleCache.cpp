@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t kMaxHeldPixels = int64_t(12) << 20;
 
 // Band and tile sizes of the sampling walk, as the compositor's.
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 48;
 constexpr int kTileColumns = 64;
 
 struct BoxRect {

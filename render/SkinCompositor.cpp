@@ -144,7 +144,7 @@ QRect TextDeviceRect(const TextPlan &plan, const QString &text, const QRect &win
 void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, const SampleCache *held,
                  bool insideOnly, int threads)
 {
-    constexpr int kBandRows = 16;
+    constexpr int kBandRows = 48;
     constexpr int kTileColumns = 64;
     const int W = target.width();
     const int H = target.height();

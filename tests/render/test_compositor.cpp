@@ -231,6 +231,9 @@ private slots:
     void quarterTurnCopiesPixels();
     void turnedCornersOutsideOutline_data();
     void turnedCornersOutsideOutline();
+    void keptSamplesChangeNothing_data();
+    void keptSamplesChangeNothing();
+    void quickFramesStayCloseToExact();
     void compositionSharedAmongThreads_data();
     void compositionSharedAmongThreads();
     void farPlacementsComposeSafely_data();
@@ -535,6 +538,87 @@ void TestCompositor::turnedCornersOutsideOutline()
     scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
     const QImage inside = scene.Compose();
     QCOMPARE(At(inside, cx - 52, cy - 52), kBackground);
+}
+
+void TestCompositor::keptSamplesChangeNothing_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<float>("scale");
+    QTest::newRow("exact, in view") << false << 0.8f;
+    QTest::newRow("exact, cut by the window") << false << 2.2f;
+    QTest::newRow("quick, in view") << true << 0.8f;
+    QTest::newRow("quick, cut by the window") << true << 2.2f;
+}
+
+void TestCompositor::keptSamplesChangeNothing()
+{
+    // One scratch kept through a series of changes gives, at every step, what
+    // a composition that keeps nothing gives.
+    QFETCH(bool, quick);
+    QFETCH(float, scale);
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    scene.outline = Outline(160, 120);
+    LoadPicture(scene.picture, Gradient(330, 210, 40), 10, 5, 30, scale);
+    scene.picture.fillColour = 0x00FFFF;
+    RenderText(scene.textRaster, scene.tag, "Tag", 0x00FF00, -40, 20, 0, 0.8f);
+    ComposeScratch kept;
+    kept.quick = quick;
+    const auto check = [&](const char *step) {
+        ComposeScratch fresh;
+        fresh.quick = quick;
+        const QImage expected = scene.Compose(&fresh);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(scene.Compose(&kept) == expected, step);
+    };
+    check("first");
+    scene.textShown = true;
+    check("text shown");
+    for (int dx : {7, 7, -30}) {
+        scene.mapping.visible.left += dx;
+        scene.mapping.visible.right += dx;
+        check("scrolled");
+    }
+    for (int i = 0; i < 4; ++i) {
+        Placement p = scene.picture.placement;
+        scene.picture.SetScaleAndPosition(p.x + 9 * i, p.y - 4, p.scaleX, p.scaleY);
+        check("moved");
+    }
+    scene.picture.SetAngle(31);
+    scene.picture.PrepareForDrawing();
+    check("turned");
+    scene.insideOnly = true;
+    check("inside only");
+    scene.picture.fillColour = 0xFF00FF;
+    check("fill colour");
+    scene.mapping.unitsPerPixel = 0.7f;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    check("zoomed");
+}
+
+void TestCompositor::quickFramesStayCloseToExact()
+{
+    // A drag frame samples a coarser copy's nearest pixels and may place the
+    // picture a pixel off; away from the picture's edges it shows the same.
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    scene.outline = Outline(160, 120);
+    LoadPicture(scene.picture, Gradient(660, 420, 0), 10, 5, 30, 0.45f);
+    ComposeScratch quick;
+    quick.quick = true;
+    const QImage frame = scene.Compose(&quick);
+    const QImage exact = scene.Compose();
+    QVERIFY(PictureSampler(scene.mapping, scene.picture, true).Level() >
+            PictureSampler(scene.mapping, scene.picture).Level());
+    int far = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y), q = exact.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            far += d > 12;
+        }
+    QVERIFY2(far < frame.width() * frame.height() / 50, qPrintable(QString::number(far)));
 }
 
 void TestCompositor::compositionSharedAmongThreads_data()
