@@ -51,8 +51,8 @@ bool SampleCache::Prepare(const PictureSampler &sampler, int threads)
         Release();
         return false;
     }
-    std::vector<uint32_t> fresh;
-    fresh.reserve(static_cast<size_t>(width * height));
+    // The buffer of the time before, when it fits, so the area is not cleared first.
+    std::vector<uint32_t> fresh = std::move(spare);
     fresh.resize(static_cast<size_t>(width * height));
 
     // What is held and still in the area is copied, the rest sampled.
@@ -92,6 +92,7 @@ bool SampleCache::Prepare(const PictureSampler &sampler, int threads)
     }
 
     samples.swap(fresh);
+    spare = std::move(fresh);
     key = asked;
     areaLeft = area.left;
     areaTop = area.top;
@@ -106,6 +107,7 @@ void SampleCache::Release()
 {
     key.reset();
     samples = std::vector<uint32_t>();
+    spare = std::vector<uint32_t>();
     areaLeft = areaTop = areaWidth = areaHeight = 0;
 }
 

@@ -39,6 +39,7 @@ private:
     int64_t areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
     int64_t originX = 0, originY = 0;
     std::vector<uint32_t> samples;
+    std::vector<uint32_t> spare; // the buffer before, reused for the next area
 };
 
 } // namespace vormica::render
