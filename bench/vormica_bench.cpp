@@ -167,10 +167,64 @@ void reference_frame_traffic_1080p(benchmark::State &state)
     FrameTraffic(state, kFrameBytes, 10);
 }
 
-void compose_window_1080p_48mp(benchmark::State &state)
+const PlacedRaster &Picture48mpAt30()
 {
     static const std::unique_ptr<PlacedRaster> picture = PreparedPicture(bench::Photo48mpJpeg(), 30);
-    ComposeWindow(state, *picture, true);
+    return *picture;
+}
+
+void compose_window_1080p_48mp(benchmark::State &state)
+{
+    ComposeWindow(state, Picture48mpAt30(), true);
+}
+
+// One frame of a drag of the 48 MP picture in the 1920 × 1080 window, as the
+// view composes it while the button is down (ComposeScratch::quick): `step`
+// changes the picture for the next frame.
+template <typename Step> void DragFrames(benchmark::State &state, const Step &step)
+{
+    PlacedRaster picture = Picture48mpAt30(); // shares the decoded picture
+    const TextInputs &text = Text();
+    const ViewMapping mapping = WindowMapping();
+    QImage target = CreateRaster(kWindowWidth, kWindowHeight);
+    ComposeScratch scratch;
+    scratch.quick = true;
+    // The reduced copy a drag samples is made at its first frame, once.
+    ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                &scratch);
+    int frame = 0;
+    for (auto _ : state) {
+        step(picture, frame++);
+        picture.PrepareForDrawing();
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                    &scratch);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Turning: the angle follows the pointer by a fraction of a degree a frame.
+void drag_frame_rotate_48mp_1080p(benchmark::State &state)
+{
+    DragFrames(state, [](PlacedRaster &picture, int frame) {
+        const float angle = 30.0f + 0.7f * static_cast<float>(frame % 60);
+        picture.savedPlacement.angle = angle;
+        picture.SetAngle(angle);
+    });
+}
+
+// Moving: the picture follows the pointer 6 pixels a frame to the right for
+// 100 frames, then starts again where it began.
+void drag_frame_move_48mp_1080p(benchmark::State &state)
+{
+    const float unitsPerPixel = WindowMapping().unitsPerPixel;
+    const Placement start = Picture48mpAt30().placement;
+    DragFrames(state, [=](PlacedRaster &picture, int frame) {
+        Placement p = picture.placement;
+        p.x = start.x + unitsPerPixel * 6.0f * static_cast<float>(frame % 100);
+        picture.SetScaleAndPosition(p.x, p.y, p.scaleX, p.scaleY);
+    });
 }
 
 // What a user waits for after Rotate or at the end of a turning drag: the
@@ -548,6 +602,8 @@ void PrintRatios(const RatioReporter &reporter)
         {"compose_window_1080p", "reference_frame_traffic_1080p", 1.5},
         {"change_angle_12mp_1080p", "compose_window_1080p", 3.0},
         {"compose_window_1080p_48mp", "compose_window_1080p", 1.2},
+        {"drag_frame_rotate_48mp_1080p", "compose_window_1080p", 2.0},
+        {"drag_frame_move_48mp_1080p", "compose_window_1080p", 1.2},
         {"paint_cached_1080p", "reference_memcpy_frame_1080p", 2.0},
         {"compose_skin_raster_largest_paper", "reference_frame_traffic_largest_paper", 1.5},
         {"compose_print_page_600dpi", "reference_frame_traffic_print_page_600dpi", 2.0},
@@ -602,6 +658,8 @@ BENCHMARK(compose_window_1080p_fresh_layers)->Unit(benchmark::kMillisecond)->Mea
 BENCHMARK(reference_frame_traffic_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(compose_window_1080p_48mp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(change_angle_12mp_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(drag_frame_rotate_48mp_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(drag_frame_move_48mp_1080p)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(paint_cached_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_memcpy_frame_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(compose_skin_raster_largest_paper)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

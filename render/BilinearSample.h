@@ -145,6 +145,47 @@ inline uint32_t BilinearGrey(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br,
     return kAlphaOpaque | g | (g << 8) | (g << 16);
 }
 
+#if defined(__SSE2__)
+// BilinearGrey for two output pixels at once, A from the pairs at `a` and B
+// from those at `b`: the same grey levels and the same blends, four and two
+// lanes at a time. Gives exactly what two BilinearGrey calls give.
+inline void BilinearGreyTwo(const uint32_t *a, const uint32_t *b, qsizetype stride, uint32_t wxA, uint32_t wyA,
+                            uint32_t wxB, uint32_t wyB, uint32_t *out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i colourOnes = _mm_set_epi16(0, 1, 1, 1, 0, 1, 1, 1);
+    const auto load = [](const uint32_t *p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)); };
+    // The sums blue + green + red of the four pixels in `four`, as 32-bit lanes.
+    const auto sums = [&](__m128i four) {
+        const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(four, zero), colourOnes);
+        const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(four, zero), colourOnes);
+        return _mm_madd_epi16(_mm_packs_epi32(lo, hi), ones);
+    };
+    const __m128i top = sums(_mm_unpacklo_epi64(load(a), load(b)));                   // tlA trA tlB trB
+    const __m128i bottom = sums(_mm_unpacklo_epi64(load(a + stride), load(b + stride))); // blA brA blB brB
+    const __m128i grey = _mm_mulhi_epu16(_mm_packs_epi32(top, bottom), _mm_set1_epi16(short(kThirdOf16)));
+    const __m128i below = _mm_srli_si128(grey, 8);
+    const __m128i wy = _mm_set_epi16(0, 0, 0, 0, short(wyB), short(wyB), short(wyA), short(wyA));
+    const __m128i v = _mm_add_epi16(grey, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(below, grey), wy), 7));
+    // lA rA lB rB to lA lB rA rB.
+    const __m128i left = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i right = _mm_srli_epi64(left, 32);
+    const __m128i wx = _mm_set_epi16(0, 0, 0, 0, 0, 0, short(wxB), short(wxA));
+    const __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 7));
+    const uint32_t both = static_cast<uint32_t>(_mm_cvtsi128_si32(h));
+    out[0] = kAlphaOpaque | (both & 0xFF) * 0x010101u;
+    out[1] = kAlphaOpaque | ((both >> 16) & 0xFF) * 0x010101u;
+}
+#else
+inline void BilinearGreyTwo(const uint32_t *a, const uint32_t *b, qsizetype stride, uint32_t wxA, uint32_t wyA,
+                            uint32_t wxB, uint32_t wyB, uint32_t *out)
+{
+    out[0] = BilinearGrey(a[0], a[1], a[stride], a[stride + 1], wxA, wyA);
+    out[1] = BilinearGrey(b[0], b[1], b[stride], b[stride + 1], wxB, wyB);
+}
+#endif
+
 } // namespace sampling
 
 } // namespace vormica::render

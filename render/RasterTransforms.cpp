@@ -234,7 +234,8 @@ namespace {
 
 // Plain enough for the compiler to vectorise; built once more for AVX2, which
 // the processor picks at run time where it has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) &&         \
+    !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void GreyRow(const uint32_t *in, uint32_t *out, int width)

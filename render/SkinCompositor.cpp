@@ -13,7 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vormica::render {
 
@@ -162,6 +167,47 @@ void ColourRunOver(const PictureSampler &picture, const PictureSampler &coverage
     }
 }
 
+// Kept samples to target pixels by their classes: inside the colour, on the
+// edge black, outside the grey or, inside-only, white.
+void PickByClass(const uint32_t *samples, const uint8_t *classes, uint32_t *out, int n, bool insideOnly)
+{
+    const uint32_t white = ColorRefToQRgb(kColourWhite);
+    const uint32_t black = ColorRefToQRgb(kOutlineColour);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i inside = _mm_set1_epi32(-1);
+    const __m128i edge = _mm_set1_epi32(static_cast<int>(kClassEdge * 0x01010101u));
+    const __m128i blackPixels = _mm_set1_epi32(static_cast<int>(black));
+    const __m128i whitePixels = _mm_set1_epi32(static_cast<int>(white));
+    for (; x + 4 <= n; x += 4) {
+        int four;
+        std::memcpy(&four, classes + x, 4);
+        __m128i c = _mm_cvtsi32_si128(four);
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c); // each class in all four bytes of its lane
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(samples + x));
+        const __m128i colour = _mm_or_si128(p, opaque);
+        __m128i outside = whitePixels;
+        if (!insideOnly) {
+            const __m128i g = _mm_srli_epi32(p, 24);
+            outside = _mm_or_si128(_mm_or_si128(g, _mm_slli_epi32(g, 8)), _mm_or_si128(_mm_slli_epi32(g, 16), opaque));
+        }
+        const __m128i isInside = _mm_cmpeq_epi32(c, inside);
+        const __m128i isEdge = _mm_cmpeq_epi32(c, edge);
+        __m128i r = _mm_or_si128(_mm_and_si128(isEdge, blackPixels), _mm_andnot_si128(isEdge, outside));
+        r = _mm_or_si128(_mm_and_si128(isInside, colour), _mm_andnot_si128(isInside, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), r);
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t p = samples[x];
+        const uint8_t c = classes[x];
+        const uint32_t outside = insideOnly ? white : PictureSampler::PackedGrey(p);
+        out[x] = c == kClassInside ? PictureSampler::PackedColour(p) : (c == kClassEdge ? black : outside);
+    }
+}
+
 // Writes the picture and the outline's classes into the target in one pass:
 // outside the grey picture on white (white when `insideOnly`), inside the
 // colour picture over the target's own pixels, black on the edges.
@@ -170,10 +216,10 @@ void ColourRunOver(const PictureSampler &picture, const PictureSampler &coverage
 // of columns: a turned picture's row crosses thousands of the decoded
 // picture's rows, and walking it whole would touch a new memory page for
 // nearly every pixel.
-void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, bool insideOnly,
-                 int threads, const PictureSampler *coverage = nullptr)
+void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &picture, const SampleCache *held,
+                 bool insideOnly, int threads, const PictureSampler *coverage = nullptr)
 {
-    constexpr int kBandRows = 16;
+    constexpr int kBandRows = 48;
     constexpr int kTileColumns = 64;
     const int W = target.width();
     const int H = target.height();
@@ -195,18 +241,23 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
     const auto pictureRun = [&](int y, int from, int to) {
         const uint8_t *m = mask.constScanLine(y);
         uint32_t *out = PixelRow(target, y);
+        if (held) {
+            // The samples are there: each pixel picks by its class, no runs.
+            PickByClass(held->Samples(y, from), m + from, out + from, to - from, insideOnly);
+            return;
+        }
         int x = from;
         while (x < to) {
             const uint8_t c = m[x];
             int end = x + 1;
             while (end < to && m[end] == c)
                 ++end;
-            if (c == kClassInside && coverage)
+            if (c == kClassEdge)
+                std::fill(out + x, out + end, black);
+            else if (c == kClassInside && coverage)
                 ColourRunOver(picture, *coverage, y, x, end, out + x);
             else if (c == kClassInside)
                 picture.ColourRun(y, x, end, out + x);
-            else if (c == kClassEdge)
-                std::fill(out + x, out + end, black);
             else if (insideOnly)
                 std::fill(out + x, out + end, white);
             else
@@ -232,7 +283,13 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
                     plain(y, right, W);
                 }
             }
-            for (int tile = left; tile < right && y0 < y1; tile += kTileColumns) {
+            // Kept samples are read in order, row by row; the picture
+            // itself tile by tile.
+            if (held) {
+                for (int y = y0; y < y1; ++y)
+                    pictureRun(y, left, right);
+            }
+            for (int tile = left; !held && tile < right && y0 < y1; tile += kTileColumns) {
                 const int tileEnd = std::min(right, tile + kTileColumns);
                 for (int y = y0; y < y1; ++y)
                     pictureRun(y, tile, tileEnd);
@@ -333,18 +390,21 @@ void ComposeSkin(QImage &target, const ViewMapping &mapping, const PlacedRaster 
         PaintOutline(mask, OutlinePixels(mapping, outline), Grey(drawOutline ? kClassEdge : kClassInside),
                      Grey(kClassInside), std::max(edgePixels, 1.0f));
 
+    const int threads = scratch ? scratch->threads : 0;
+    const PictureSampler sampler(mapping, picture, scratch && scratch->quick);
     if (picture.coverageBitmap.isNull()) {
-        ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0);
+        const bool held = scratch && scratch->samples.Prepare(sampler, threads);
+        ComposeRows(target, mask, sampler, held ? &scratch->samples : nullptr, insideOnly, threads);
     } else {
         // The coverage sampled through the same placement; the box beyond
         // the picture keeps its fill colour as an opaque picture's does.
+        // Kept samples hold no coverage, so a transparent picture samples afresh.
         PlacedRaster coverageRaster = picture;
         coverageRaster.sourceBitmap = picture.coverageBitmap;
         coverageRaster.reducedCopies = picture.coverageCopies;
         coverageRaster.fillColour = kColourWhite;
-        const PictureSampler coverage(mapping, coverageRaster);
-        ComposeRows(target, mask, PictureSampler(mapping, picture), insideOnly, scratch ? scratch->threads : 0,
-                    coverage.Shows() ? &coverage : nullptr);
+        const PictureSampler coverage(mapping, coverageRaster, scratch && scratch->quick);
+        ComposeRows(target, mask, sampler, nullptr, insideOnly, threads, coverage.Shows() ? &coverage : nullptr);
     }
 
     if (textShown) {

@@ -2,6 +2,7 @@
 
 #include "render/OutlineShape.h"
 #include "render/PlacedRaster.h"
+#include "render/SampleCache.h"
 #include "render/TextTag.h"
 #include "render/ViewMapping.h"
 #include "render/WorldRect.h"
@@ -21,10 +22,22 @@ namespace vormica::render {
 class ComposeScratch {
 public:
     QImage mask; // the outline's class of every window pixel
+    // The picture's samples from the compositions before, reused while the
+    // picture, its angle and the zoom stay as they are.
+    SampleCache samples;
     // Threads the picture's sampling is shared among (0: one per core); the
     // result is the same for any count.
     int threads = 0;
-    void Release() { mask = QImage(); }
+    // A frame of a drag: the picture may be sampled from a coarser reduced
+    // copy and placed to the nearest whole pixel of its box (PictureSampler's
+    // quick sampling), so that turning it stays cheap and moving it reuses
+    // its samples. The composition when the drag ends is made without.
+    bool quick = false;
+    void Release()
+    {
+        mask = QImage();
+        samples.Release();
+    }
 };
 
 // Composes the skin as `mapping` shows it into `target`, which the caller has

@@ -109,7 +109,8 @@ void DrawTurnedCopies(QImage &target, QImage &grey, const ViewMapping &mapping, 
 {
     const float alpha = picture.placement.angle * kRadiansPerDegree;
     const QImage turned = RotateRaster(picture.sourceBitmap, alpha, picture.fillColour);
-    const QImage turnedGrey = RotateRaster(MakeGreyCopy(picture.sourceBitmap), alpha, picture.fillColour);
+    // The grey layer's corners are white, as the outside is without a picture.
+    const QImage turnedGrey = RotateRaster(MakeGreyCopy(picture.sourceBitmap), alpha, kColourWhite);
     const WorldRect P = picture.WorldBounds();
     const WorldRect I = WorldRect::Intersection(P, mapping.visible);
     const WorldRect D = WorldRect::Normalise(I, mapping.visible);
@@ -232,6 +233,11 @@ private slots:
     void matchesTurnedCopies_data();
     void matchesTurnedCopies();
     void quarterTurnCopiesPixels();
+    void turnedCornersOutsideOutline_data();
+    void turnedCornersOutsideOutline();
+    void keptSamplesChangeNothing_data();
+    void keptSamplesChangeNothing();
+    void quickFramesStayCloseToExact();
     void compositionSharedAmongThreads_data();
     void compositionSharedAmongThreads();
     void farPlacementsComposeSafely_data();
@@ -559,6 +565,124 @@ void TestCompositor::quarterTurnCopiesPixels()
     for (int v = 0; v < 90; ++v)
         for (int u = 0; u < 70; ++u)
             QCOMPARE(out.pixel(65 + u, 5 + v), picture.pixel(89 - v, u));
+}
+
+void TestCompositor::turnedCornersOutsideOutline_data()
+{
+    QTest::addColumn<bool>("insideOnly");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("window") << false << QSize(300, 200);
+    QTest::newRow("skin raster") << true << QSize(520, 300);
+}
+
+void TestCompositor::turnedCornersOutsideOutline()
+{
+    // The background colour set, the picture turned: the turned box's
+    // corners beyond the picture show white outside the outline, as the
+    // rest of the outside does, and the background inside it.
+    QFETCH(bool, insideOnly);
+    QFETCH(QSize, target);
+    Scene scene;
+    scene.insideOnly = insideOnly;
+    scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
+    scene.outline = Outline(40, 30);
+    LoadPicture(scene.picture, Solid(80, 80, 0x0000FF), 0, 0, 45);
+    scene.picture.fillColour = kBackground;
+    const QImage out = scene.Compose();
+    const int cx = target.width() / 2, cy = target.height() / 2;
+    // The turned box spans about 113 pixels; its corners lie beyond the
+    // picture's diamond, most of them outside the outline.
+    for (const QPoint corner : {QPoint(-52, -52), QPoint(52, -52), QPoint(-52, 52), QPoint(52, 52)})
+        QCOMPARE(At(out, cx + corner.x(), cy + corner.y()), kColourWhite);
+    QCOMPARE(At(out, cx + 28, cy), insideOnly ? kColourWhite : 0x555555u);
+    // Inside the outline the picture shows in colour.
+    QCOMPARE(At(out, cx, cy), 0x0000FFu);
+    // With the outline around the whole box, the corners show the background.
+    scene.outline = Outline(130, 130);
+    scene.mapping.SetPixelRect(0, 0, target.width(), target.height());
+    const QImage inside = scene.Compose();
+    QCOMPARE(At(inside, cx - 52, cy - 52), kBackground);
+}
+
+void TestCompositor::keptSamplesChangeNothing_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<float>("scale");
+    QTest::newRow("exact, in view") << false << 0.8f;
+    QTest::newRow("exact, cut by the window") << false << 2.2f;
+    QTest::newRow("quick, in view") << true << 0.8f;
+    QTest::newRow("quick, cut by the window") << true << 2.2f;
+}
+
+void TestCompositor::keptSamplesChangeNothing()
+{
+    // One scratch kept through a series of changes gives, at every step, what
+    // a composition that keeps nothing gives.
+    QFETCH(bool, quick);
+    QFETCH(float, scale);
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    scene.outline = Outline(160, 120);
+    LoadPicture(scene.picture, Gradient(330, 210, 40), 10, 5, 30, scale);
+    scene.picture.fillColour = 0x00FFFF;
+    RenderText(scene.textRaster, scene.tag, "Tag", 0x00FF00, -40, 20, 0, 0.8f);
+    ComposeScratch kept;
+    kept.quick = quick;
+    const auto check = [&](const char *step) {
+        ComposeScratch fresh;
+        fresh.quick = quick;
+        const QImage expected = scene.Compose(&fresh);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(scene.Compose(&kept) == expected, step);
+    };
+    check("first");
+    scene.textShown = true;
+    check("text shown");
+    for (int dx : {7, 7, -30}) {
+        scene.mapping.visible.left += dx;
+        scene.mapping.visible.right += dx;
+        check("scrolled");
+    }
+    for (int i = 0; i < 4; ++i) {
+        Placement p = scene.picture.placement;
+        scene.picture.SetScaleAndPosition(p.x + 9 * i, p.y - 4, p.scaleX, p.scaleY);
+        check("moved");
+    }
+    scene.picture.SetAngle(31);
+    scene.picture.PrepareForDrawing();
+    check("turned");
+    scene.insideOnly = true;
+    check("inside only");
+    scene.picture.fillColour = 0xFF00FF;
+    check("fill colour");
+    scene.mapping.unitsPerPixel = 0.7f;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    check("zoomed");
+}
+
+void TestCompositor::quickFramesStayCloseToExact()
+{
+    // A drag frame samples a coarser copy's nearest pixels and may place the
+    // picture a pixel off; away from the picture's edges it shows the same.
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 400, 260);
+    scene.outline = Outline(160, 120);
+    LoadPicture(scene.picture, Gradient(660, 420, 0), 10, 5, 30, 0.45f);
+    ComposeScratch quick;
+    quick.quick = true;
+    const QImage frame = scene.Compose(&quick);
+    const QImage exact = scene.Compose();
+    QVERIFY(PictureSampler(scene.mapping, scene.picture, true).Level() >
+            PictureSampler(scene.mapping, scene.picture).Level());
+    int far = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y), q = exact.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            far += d > 12;
+        }
+    QVERIFY2(far < frame.width() * frame.height() / 50, qPrintable(QString::number(far)));
 }
 
 void TestCompositor::compositionSharedAmongThreads_data()

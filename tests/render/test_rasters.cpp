@@ -579,9 +579,11 @@ void TestRasters::cornersFollowFillColour()
                                  {box.Right() - 1, box.Top()},
                                  {box.Left(), box.Bottom() - 1},
                                  {box.Right() - 1, box.Bottom() - 1}};
+        // In colour the corners take the fill colour; in grey, white, as
+        // the outside of the outline shows where there is no picture.
         for (QPoint p : points) {
             QCOMPARE(target.pixel(p), ColorRefToQRgb(colour));
-            QCOMPARE(grey.pixel(p), ColorRefToQRgb(colour));
+            QCOMPARE(grey.pixel(p), ColorRefToQRgb(0xFFFFFF));
         }
         // Just outside the box the layers keep what they held.
         QCOMPARE(target.pixel(box.Left() - 1, box.Top()), ColorRefToQRgb(0xFFFFFF));
