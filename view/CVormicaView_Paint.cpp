@@ -39,7 +39,7 @@ void CVormicaView::PaintWorkspace(QPainter &painter)
     if (workspace_.SetDevicePixelRatio(viewport()->devicePixelRatioF()))
         recompose_ = true;
     if (recompose_ || workspace_.Composition().deviceIndependentSize().toSize() != viewport()->size())
-        workspace_.Compose(document_, session_.TextShown());
+        workspace_.Compose(document_, session_.TextShown(), session_.PointerDown());
     painter.drawImage(0, 0, workspace_.Composition());
 
     if (!catalogue_)

@@ -163,9 +163,10 @@ QString Workspace::ZoomText() const
     return base::LoadLocalizedString(base::str::kZoomLevel).arg(ZoomPercent());
 }
 
-void Workspace::Compose(document::CVormicaDoc *doc, bool textShown)
+void Workspace::Compose(document::CVormicaDoc *doc, bool textShown, bool dragFrame)
 {
     ++compositionCount_;
+    scratch_.quick = dragFrame;
     const qreal ratio = devicePixelRatio_;
     const int width = int(std::lround(mapping_.pixelRect.Width() * ratio));
     const int height = int(std::lround(mapping_.pixelRect.Height() * ratio));

@@ -74,7 +74,9 @@ public:
     // Composes the design at the window's size in the screen's pixels (its
     // device pixel ratio set), so outlines and photos stay sharp on a dense
     // screen; an empty workspace without a document.
-    void Compose(document::CVormicaDoc *doc, bool textShown);
+    // A frame of a drag (`dragFrame`) may be sampled quickly; the frame at
+    // button-up is composed exactly.
+    void Compose(document::CVormicaDoc *doc, bool textShown, bool dragFrame = false);
     const QImage &Composition() const { return composition_; }
     int CompositionCount() const { return compositionCount_; }
 
