@@ -215,16 +215,22 @@ void PlacedRaster::RenderTextTag(TextTag &textTag)
 
     sourceBitmap = CreateRaster(cx, cy);
     if (!sourceBitmap.isNull()) {
-        if (font.pixelSize() <= kMaxDrawnEm) {
+        // The widest a glyph is drawn, in em pixels times the stretch.
+        const int stretch = font.stretch() == QFont::AnyStretch ? kNaturalStretch : font.stretch();
+        const int64_t drawnWidth = int64_t(font.pixelSize()) * std::max(stretch, kNaturalStretch);
+        if (drawnWidth <= int64_t(kMaxDrawnEm) * kNaturalStretch) {
             DrawLine(sourceBitmap, layout, metrics, fillColour, textTag.colour);
         } else {
             // Qt outlines glyphs above its cache size one by one, which takes
-            // seconds for a few giant letters. The text is drawn at a cached
-            // size and enlarged: this raster gives the tag its size, while
-            // the skin draws the text itself from the font.
+            // seconds for a few giant letters, and FreeType may fail to render
+            // a widely stretched one at all, leaving Qt to copy from nowhere.
+            // The text is drawn at a size whose widest glyph the cache holds
+            // and enlarged: this raster gives the tag its size, while the
+            // skin draws the text itself from the font.
             QFont drawn(font);
-            drawn.setPixelSize(kMaxDrawnEm);
-            const double k = static_cast<double>(kMaxDrawnEm) / font.pixelSize();
+            const int drawnEm = std::max<int>(1, int(int64_t(kMaxDrawnEm) * kNaturalStretch / std::max(stretch, kNaturalStretch)));
+            drawn.setPixelSize(std::min(drawnEm, font.pixelSize()));
+            const double k = static_cast<double>(drawn.pixelSize()) / font.pixelSize();
             QImage sketch = CreateRaster(std::max(1, qRound(cx * k)), std::max(1, qRound(cy * k)));
             if (!sketch.isNull()) {
                 QTextLayout small(textTag.text);
