@@ -56,10 +56,14 @@ int main(int argc, char *argv[])
     catalogue::Catalogue catalogue;
     if (args.size() == 3 && !catalogue.Load(args[2]))
         return 5;
-    // A fault that would take gigabytes fails here rather than swamping the machine.
+    // A fault that would take gigabytes fails here rather than swamping the
+    // machine. AddressSanitizer reserves terabytes of address space for its
+    // shadow, so there the peak measured below has to do.
+#if !defined(__SANITIZE_ADDRESS__)
     const rlim_t limit = rlim_t(3) << 30;
     const rlimit addressSpace{limit, limit};
     setrlimit(RLIMIT_AS, &addressSpace);
+#endif
     const long before = PeakKib();
     CVormicaDoc doc;
     const FileResult result = doc.OnOpenDocument(args[1]);
