@@ -1,11 +1,8 @@
 #include "output/PrinterCorrection.h"
 
-#include "output/AtomicFile.h"
 #include "output/SkinPage.h"
 
-#include <QIODevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
@@ -121,40 +118,17 @@ void DrawCalibrationPage(QPainter &painter, const render::PageGeometry &page, co
 
 bool PrintCalibrationPage(QPrinter &printer, double skinWidthMm, const QString &title)
 {
-    printer.setDocName(title);
-    printer.setFromTo(1, 1);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    render::PageGeometry page = render::PageGeometryOf(printer);
-    page.skinWidthMm = skinWidthMm;
-    DrawCalibrationPage(painter, page, title);
-    if (printer.printerState() == QPrinter::Error) {
-        printer.abort();
-        painter.end();
-        return false;
-    }
-    return painter.end() && printer.printerState() != QPrinter::Error;
+    return PrintOnePage(printer, title, skinWidthMm, [&](QPainter &painter, const render::PageGeometry &page) {
+        DrawCalibrationPage(painter, page, title);
+    });
 }
 
 bool WriteCalibrationPdf(const QString &path, const QPageLayout &layout, double skinWidthMm, const QString &title,
                          QString *reason)
 {
-    return WriteFileAtomically(
-        path,
-        [&](QIODevice &out) {
-            QPdfWriter writer(&out);
-            writer.setResolution(kMaxPrintDotsPerInch);
-            writer.setPageLayout(layout);
-            writer.setTitle(title);
-            QPainter painter;
-            if (!painter.begin(&writer))
-                return false;
-            render::PageGeometry page = render::PageGeometryOf(writer);
-            page.skinWidthMm = skinWidthMm;
-            DrawCalibrationPage(painter, page, title);
-            return painter.end();
-        },
+    return WriteOnePagePdf(
+        path, layout, kMaxPrintDotsPerInch, title, skinWidthMm,
+        [&](QPainter &painter, const render::PageGeometry &page) { DrawCalibrationPage(painter, page, title); },
         reason);
 }
 

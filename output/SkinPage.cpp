@@ -148,9 +148,9 @@ void DrawSkinPage(QPainter &painter, const SkinSource &skin, const render::PageG
     painter.restore();
 }
 
-bool PrintSkinPage(QPrinter &printer, const SkinSource &skin, double skinWidthMm, const PageOptions &options)
+bool PrintOnePage(QPrinter &printer, const QString &title, double skinWidthMm, const OnePagePainter &paint)
 {
-    printer.setDocName(PrintDocumentName());
+    printer.setDocName(title);
     printer.setCreator(QString::fromLatin1(kCreator));
     printer.setFromTo(1, 1);
     QPainter painter;
@@ -158,7 +158,7 @@ bool PrintSkinPage(QPrinter &printer, const SkinSource &skin, double skinWidthMm
         return false;
     render::PageGeometry page = render::PageGeometryOf(printer);
     page.skinWidthMm = skinWidthMm;
-    DrawSkinPage(painter, skin, page, options);
+    paint(painter, page);
     if (printer.printerState() == QPrinter::Error) {
         printer.abort();
         painter.end();
@@ -167,8 +167,8 @@ bool PrintSkinPage(QPrinter &printer, const SkinSource &skin, double skinWidthMm
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-bool WriteSkinPdf(const SkinSource &skin, const QString &path, const QPageLayout &layout, int dotsPerInch,
-                  double skinWidthMm, QString *reason, const PageOptions &options)
+bool WriteOnePagePdf(const QString &path, const QPageLayout &layout, int dotsPerInch, const QString &title,
+                     double skinWidthMm, const OnePagePainter &paint, QString *reason)
 {
     return WriteFileAtomically(
         path,
@@ -176,17 +176,35 @@ bool WriteSkinPdf(const SkinSource &skin, const QString &path, const QPageLayout
             QPdfWriter writer(&out);
             writer.setResolution(dotsPerInch);
             writer.setPageLayout(layout);
-            writer.setTitle(PrintDocumentName());
+            writer.setTitle(title);
             writer.setCreator(QString::fromLatin1(kCreator));
             QPainter painter;
             if (!painter.begin(&writer))
                 return false;
             render::PageGeometry page = render::PageGeometryOf(writer);
             page.skinWidthMm = skinWidthMm;
-            DrawSkinPage(painter, skin, page, options);
+            paint(painter, page);
             return painter.end();
         },
         reason);
+}
+
+bool PrintSkinPage(QPrinter &printer, const SkinSource &skin, double skinWidthMm, const PageOptions &options)
+{
+    return PrintOnePage(printer, PrintDocumentName(), skinWidthMm,
+                        [&](QPainter &painter, const render::PageGeometry &page) {
+                            DrawSkinPage(painter, skin, page, options);
+                        });
+}
+
+bool WriteSkinPdf(const SkinSource &skin, const QString &path, const QPageLayout &layout, int dotsPerInch,
+                  double skinWidthMm, QString *reason, const PageOptions &options)
+{
+    return WriteOnePagePdf(path, layout, dotsPerInch, PrintDocumentName(), skinWidthMm,
+                           [&](QPainter &painter, const render::PageGeometry &page) {
+                               DrawSkinPage(painter, skin, page, options);
+                           },
+                           reason);
 }
 
 } // namespace vormica::output

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -63,6 +64,21 @@ QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch);
 // PDF. Nothing for a null skin.
 void DrawSkinPage(QPainter &painter, const SkinSource &skin, const render::PageGeometry &page,
                   const PageOptions &options = {});
+
+// Paints one page on the geometry of the device it is on, with the skin's
+// width already set.
+using OnePagePainter = std::function<void(QPainter &, const render::PageGeometry &)>;
+
+// One print job of one page on `printer`, named `title`. A job that cannot
+// begin is abandoned before any page, one the printer fails is aborted.
+// False when the page was not printed.
+bool PrintOnePage(QPrinter &printer, const QString &title, double skinWidthMm, const OnePagePainter &paint);
+
+// One page as a PDF file at `path`, titled `title`, on a page of `layout` at
+// `dotsPerInch`, written through WriteFileAtomically: false with `reason`
+// when it was not written.
+bool WriteOnePagePdf(const QString &path, const QPageLayout &layout, int dotsPerInch, const QString &title,
+                     double skinWidthMm, const OnePagePainter &paint, QString *reason);
 
 // One print job of one page on `printer`, named "Brevant Skin Print Document"
 // (string 32890). A job that cannot begin is abandoned before any page, one
