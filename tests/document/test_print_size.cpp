@@ -752,28 +752,36 @@ void TestPrintSize::composedSizeStaysWithinBounds_data()
 {
     QTest::addColumn<double>("widthMm");
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("letter at 600") << 203.2 << 600 << QSize(4800, 2718);
-    QTest::newRow("letter at 1200: 600") << 203.2 << 1200 << QSize(4800, 2718);
-    QTest::newRow("photo at 300") << 146.0 << 300 << QSize(1724, 976);
-    QTest::newRow("a metre wide: within 512 MB") << 1000.0 << 600 << QSize();
+    const qint64 page = output::kMaxPageBytes;
+    QTest::newRow("letter at 600") << 203.2 << 600 << page << QSize(4800, 2718);
+    QTest::newRow("letter at 1200: 600") << 203.2 << 1200 << page << QSize(4800, 2718);
+    QTest::newRow("photo at 300") << 146.0 << 300 << page << QSize(1724, 976);
+    QTest::newRow("a metre wide: within 512 MB") << 1000.0 << 600 << page << QSize();
+    // What a large design leaves of its memory budget caps the page too.
+    QTest::newRow("letter, 10 MB left") << 203.2 << 600 << qint64(10'000'000) << QSize();
+    QTest::newRow("more than the page cap left") << 1000.0 << 600 << 4 * page << QSize();
+    QTest::newRow("nothing left") << 203.2 << 600 << qint64(0) << QSize(0, 0);
 }
 
 void TestPrintSize::composedSizeStaysWithinBounds()
 {
     QFETCH(double, widthMm);
     QFETCH(int, dpi);
+    QFETCH(qint64, maxBytes);
     QFETCH(QSize, expected);
     render::PageGeometry page;
     page.dotsPerInch = dpi;
     page.skinWidthMm = widthMm;
     page.paintRect = QRect(0, 0, 100000, 100000);
-    const QSize size = output::ComposedSkinSize(output::SkinRectOnPage(page), dpi);
-    QVERIFY(int64_t(size.width()) * size.height() * 4 <= output::kMaxPageBytes);
+    const QSize size = output::ComposedSkinSize(output::SkinRectOnPage(page), dpi, maxBytes);
+    const qint64 cap = std::min<qint64>(maxBytes, output::kMaxPageBytes);
+    QVERIFY(int64_t(size.width()) * size.height() * 4 <= cap);
     if (expected.isValid()) {
         QCOMPARE(size, expected);
     } else {
-        QVERIFY(int64_t(size.width()) * size.height() * 4 > output::kMaxPageBytes * 0.98);
+        QVERIFY(int64_t(size.width()) * size.height() * 4 > cap * 0.98);
         QVERIFY(std::abs(double(size.height()) / size.width() - output::kSkinHeightPerWidth) < 0.001);
     }
 }
