@@ -5,6 +5,8 @@
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 #include "render/PlacedRaster.h"
+#include "view/DroppedPicture.h"
+#include "view/Workspace.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -181,11 +183,20 @@ EditResult DesignCommands::Rotate()
     return {};
 }
 
-std::optional<float> DesignCommands::AskZoom(float current)
+EditResult DesignCommands::ChooseZoom(Workspace &workspace)
 {
     if (!dialogs_)
-        return std::nullopt;
-    return dialogs_->RunZoom(current);
+        return {};
+    const std::optional<float> factor = dialogs_->RunZoom(workspace.ZoomFactor());
+    session_.Select(SelectionKind::None);
+    if (factor)
+        workspace.SetZoomFactor(*factor);
+    return {.recompose = factor.has_value()};
+}
+
+QString DesignCommands::DroppablePicture(const QMimeData *mime) const
+{
+    return session_.Document() && session_.Catalogue() ? DroppedPicture(mime) : QString();
 }
 
 } // namespace vormica::view

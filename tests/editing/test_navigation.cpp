@@ -151,15 +151,15 @@ private slots:
     {
         EditingFixture f;
         f.NewDesign(EditingFixture::Wizard(f.Picture(100, 50), QString(), false, 1, 0));
-        QCOMPARE(f.view->ZoomText(), QStringLiteral("Zoom 100%"));
+        QCOMPARE(f.view->View().ZoomText(), QStringLiteral("Zoom 100%"));
         Wheel(f, QPointF(400, 300), 120);
-        QCOMPARE(f.view->ZoomText(), QStringLiteral("Zoom 125%"));
+        QCOMPARE(f.view->View().ZoomText(), QStringLiteral("Zoom 125%"));
         Wheel(f, QPointF(400, 300), -120);
 
-        QVERIFY(f.view->SelectionText().isEmpty());
+        QVERIFY(f.view->Session().SelectionReadout().isEmpty());
         const render::WorldPoint c = f.doc.picture.Centre();
         f.Click(f.PixelOf(c.x - 10.0f, c.y - 5.0f));
-        const QString atRest = f.view->SelectionText();
+        const QString atRest = f.view->Session().SelectionReadout();
         const double mm = f.view->Session().MillimetresPerUnit();
         const render::WorldRect size = f.doc.picture.UnrotatedBounds();
         QVERIFY2(atRest.contains(QLocale().toString(size.Width() * mm, 'f', 1)), qPrintable(atRest));
@@ -169,10 +169,10 @@ private slots:
 
         f.Press(f.PixelOf(c.x - 10.0f, c.y - 5.0f));
         f.DragTo(f.PixelOf(c.x + 30.0f, c.y - 5.0f));
-        const QString during = f.view->SelectionText();
+        const QString during = f.view->Session().SelectionReadout();
         QVERIFY(during != atRest);
         f.Release(f.PixelOf(c.x + 30.0f, c.y - 5.0f));
-        QCOMPARE(f.view->SelectionText(), during);
+        QCOMPARE(f.view->Session().SelectionReadout(), during);
     }
 };
 

@@ -450,7 +450,7 @@ void TestMainFrame::commandStatesFollowTheView()
 
     // A command: the toggle's check mark follows insideOnly.
     preview->trigger();
-    QVERIFY(view->InsideOnly());
+    QVERIFY(view->View().InsideOnly());
     QVERIFY(preview->isChecked());
     preview->trigger();
     QVERIFY(!preview->isChecked());
@@ -509,14 +509,14 @@ void TestMainFrame::commandLineDesignSkipsWizard()
     QVERIFY(f.Start(design, true));
     QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
     view::CVormicaView *view = f.app.View();
-    QTRY_VERIFY(!view->FirstDrawPending() || withDesign);
+    QTRY_VERIFY(!view->FirstPaint().FirstDrawPending() || withDesign);
     QApplication::processEvents();
-    QCOMPARE(view->WizardStarted(), !withDesign);
+    QCOMPARE(view->FirstPaint().WizardStarted(), !withDesign);
     QCOMPARE(f.app.Document().GetPathName().isEmpty(), !withDesign);
     if (withDesign) {
         QVERIFY(f.dialogs.wizardStarts.empty());
         QTRY_VERIFY(view->Session().CaseApplied());
-        QVERIFY(view->SkinRasterValid() || !view->RecomposePending());
+        QVERIFY(view->View().SkinRasterValid() || !view->View().Stale());
     }
 }
 

@@ -1,0 +1,50 @@
+#include "view/ViewCatalogue.h"
+
+#include "base/LanguageSelection.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLocator.h"
+#include "document/CVormicaDoc.h"
+
+namespace vormica::view {
+
+ViewCatalogue::ViewCatalogue(const QString &cataloguePath, const QString &userModelsPath)
+    : file_(std::make_unique<catalogue::Catalogue>()), cataloguePath_(cataloguePath),
+      userModelsPath_(userModelsPath)
+{
+    if (catalogue::LoadCatalogues(*file_, cataloguePath_, userModelsPath_, &userModelsProblem_))
+        catalogue_ = file_.get();
+}
+
+ViewCatalogue::~ViewCatalogue()
+{
+    Release();
+}
+
+bool ViewCatalogue::Reload()
+{
+    auto reloaded = std::make_unique<catalogue::Catalogue>();
+    userModelsProblem_.clear();
+    if (!catalogue::LoadCatalogues(*reloaded, cataloguePath_, userModelsPath_, &userModelsProblem_))
+        return false;
+    catalogue_ = nullptr;
+    file_->Release();
+    file_ = std::move(reloaded);
+    catalogue_ = file_.get();
+    return true;
+}
+
+QString ViewCatalogue::FallbackNotice(const document::CVormicaDoc *doc) const
+{
+    return catalogue_ && doc ? catalogue::OwnModelFallbackNotice(*catalogue_, doc->caseIndex,
+                                                                 int(base::GetSelectedLcid()))
+                             : QString();
+}
+
+void ViewCatalogue::Release()
+{
+    catalogue_ = nullptr;
+    if (file_)
+        file_->Release();
+}
+
+} // namespace vormica::view
