@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <cmath>
 #include <optional>
 
 // The pointer and the keys of the workspace, handed to the editing session.
@@ -20,8 +19,7 @@ namespace {
 
 QPoint PixelOf(const QMouseEvent *e)
 {
-    const QPointF pos = e->position();
-    return {static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))};
+    return Workspace::PixelAt(e->position());
 }
 
 } // namespace

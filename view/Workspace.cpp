@@ -23,6 +23,11 @@ Workspace::Workspace()
     mapping_.unitsPerPixel = 1.0f;
 }
 
+QPoint Workspace::PixelAt(QPointF position)
+{
+    return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
+}
+
 bool Workspace::SetWindowSize(QSize size)
 {
     const render::PixelRect &r = mapping_.pixelRect;

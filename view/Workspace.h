@@ -36,6 +36,8 @@ public:
     bool InsideOnly() const { return insideOnly_; }
     void SetInsideOnly(bool insideOnly) { insideOnly_ = insideOnly; }
 
+    // The window pixel a pointer position falls on (10.7 is on pixel 10).
+    static QPoint PixelAt(QPointF position);
     // The window's size in pixels; true when it changed.
     bool SetWindowSize(QSize size);
     // Both scroll positions at the middle of their range.

@@ -11,6 +11,7 @@
 #include "base/UserSettings.h"
 #include "dialogs/CModalDialogs.h"
 #include "dialogs/PrinterSeam.h"
+#include "tests/support/NoPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "render/Placement.h"
@@ -74,16 +75,10 @@ private:
     QByteArray previous_;
 };
 
-class NoPrinters : public dialogs::PrinterSeam {
-public:
-    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
-    void ShowPreview(QWidget *, const PagePainter &) override {}
-};
-
 // The application as started, with scripted dialogs and no printers.
 struct AppFixture {
     dialogs::ScriptedDialogs dialogs;
-    NoPrinters printers;
+    dialogs::NoPrinters printers;
     app::CVormicaApp app;
 
     // With `realPrinters` the program's own print dialogs and preview.

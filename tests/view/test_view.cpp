@@ -144,6 +144,8 @@ private slots:
     void skinRasterIsPaperSizedAndCentred();
     void firstPaintRules_data();
     void firstPaintRules();
+    void outputBeforeAPaintLeavesTheView_data();
+    void outputBeforeAPaintLeavesTheView();
     void cancelledWizardLeavesTheFirstModel();
     void missingCatalogue();
     void commandStates_data();
@@ -338,13 +340,56 @@ void TestView::firstPaintRules()
     f.view->viewport()->repaint();
     QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
     QCOMPARE(f.view->FirstPaint().WizardStarted(), !openedFromFile);
-    QVERIFY(!f.view->FirstPaint().FirstDrawPending() || openedFromFile);
+    QVERIFY(!f.view->FirstPaint().FirstDrawPending());
     if (openedFromFile) {
         QCOMPARE(f.doc.caseApplyPending, 0);
         QVERIFY(f.view->Session().CaseApplied());
         QVERIFY(f.view->Session().TextShown());
         QCOMPARE(f.doc.outline.PointCount(), 4);
     }
+    // The framework empties the document for another design (File > New
+    // runs the wizard itself): no later paint starts it again.
+    const size_t wizards = f.dialogs.wizardStarts.size();
+    f.doc.openedFromFile = 0;
+    f.view->OnInitialUpdate();
+    f.view->viewport()->repaint();
+    QApplication::processEvents();
+    f.view->viewport()->repaint();
+    QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
+    QCOMPARE(f.dialogs.wizardStarts.size(), wizards);
+}
+
+void TestView::outputBeforeAPaintLeavesTheView_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("print") << int(cmd::kPrint);
+    QTest::newRow("print preview") << int(cmd::kPrintPreview);
+    QTest::newRow("outline test") << int(cmd::kPrintOutlineTest);
+    QTest::newRow("cut line") << int(cmd::kExportCutLine);
+}
+
+// An opened design printed before the window has painted it: the skin
+// raster is made and the case applied, and the view stays where the user
+// scrolled it.
+void TestView::outputBeforeAPaintLeavesTheView()
+{
+    QFETCH(int, command);
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    f.view->OnInitialUpdate();
+    for (int i = 0; i < 3; ++i) {
+        f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        f.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    const render::WorldRect scrolled = f.view->Mapping().visible;
+    const int barValue = f.view->horizontalScrollBar()->value();
+    QVERIFY(!f.view->View().SkinRasterValid());
+    f.Command(command);
+    QVERIFY(f.view->View().SkinRasterValid());
+    QCOMPARE(f.doc.caseApplyPending, 0);
+    QVERIFY(f.view->Session().CaseApplied());
+    QCOMPARE(f.view->Mapping().visible, scrolled);
+    QCOMPARE(f.view->horizontalScrollBar()->value(), barValue);
 }
 
 void TestView::cancelledWizardLeavesTheFirstModel()
