@@ -123,8 +123,8 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
         view_->setFocus();
         // Refused own models are said once; the catalogue's models work on.
         if (!view_->Catalogues().UserModelsProblem().isEmpty())
-            dialogs_->ShowMessage(view_->Catalogues().UserModelsProblem(), QString(), dialogs::MessageButtons::Ok,
-                                  dialogs::MessageIcon::Warning);
+            dialogs_->ShowMessage(view_->Catalogues().UserModelsProblem(), QString(),
+                                  dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);
     }
     return true;
 }

@@ -150,7 +150,7 @@ void CVormicaView::SyncScrollBars()
 {
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const QSignalBlocker block(bar);
-        const BarSettings settings = navigation_.Bar(bar->orientation());
+        const ViewNavigation::BarSettings settings = navigation_.Bar(bar->orientation());
         bar->setSingleStep(settings.singleStep);
         bar->setPageStep(settings.pageStep);
         bar->setValue(settings.value);

@@ -1,7 +1,5 @@
 #include "view/CVormicaView.h"
 
-#include "dialogs/DialogSeam.h"
-
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -38,9 +36,7 @@ void CVormicaView::OnZoomDialog()
 
 void CVormicaView::OnCaseModels()
 {
-    if (!Catalogue() || !services_.dialogs || catalogue_.UserModelsPath().isEmpty())
-        return;
-    if (services_.dialogs->RunCaseModels(*Catalogue(), catalogue_.UserModelsPath()))
+    if (commands_.EditOwnModels(catalogue_))
         ReloadUserModels();
 }
 

@@ -15,15 +15,6 @@
 
 namespace vormica::view {
 
-namespace {
-
-QPoint PixelOf(const QMouseEvent *e)
-{
-    return Workspace::PixelAt(e->position());
-}
-
-} // namespace
-
 void CVormicaView::ShowPointer(Qt::CursorShape shape)
 {
     if (shape == Qt::ArrowCursor) {
@@ -69,7 +60,7 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
     // A click ends the preview; the cached composition shows it until the
     // next composition (at the latest when the button comes up).
     workspace_.SetInsideOnly(false);
-    const EditResult result = session_.Press(workspace_.Mapping(), PixelOf(e));
+    const EditResult result = session_.Press(workspace_.Mapping(), Workspace::PixelAt(e->position()));
     if (!Document())
         return;
     // A handle pressed shows its pointer for the whole drag.
@@ -86,14 +77,14 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
     const SelectionKind kind = session_.Selection();
     if (!Document() || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
         // No handle to grab, but the picture and the text can be moved.
-        UpdateHover(PixelOf(e));
+        UpdateHover(Workspace::PixelAt(e->position()));
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
     if (session_.Drag().dragMode == DragMode::Hover)
-        UpdateHover(PixelOf(e));
+        UpdateHover(Workspace::PixelAt(e->position()));
     else
-        Apply(session_.DragTo(workspace_.Mapping(), PixelOf(e)));
+        Apply(session_.DragTo(workspace_.Mapping(), Workspace::PixelAt(e->position())));
     e->accept();
 }
 
@@ -105,7 +96,7 @@ void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
     e->accept();
     if (Document())
         Apply(session_.Release(true));
-    UpdateHover(PixelOf(e));
+    UpdateHover(Workspace::PixelAt(e->position()));
 }
 
 void CVormicaView::UpdateHover(QPoint pixel)

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QTimer>
 
-
 namespace vormica::view {
 
 namespace {
@@ -28,8 +27,8 @@ void CVormicaView::paintEvent(QPaintEvent *)
 void CVormicaView::PaintWorkspace(QPainter &painter)
 {
     painter.drawImage(0, 0,
-                      workspace_.Refresh(viewport()->size(), viewport()->devicePixelRatioF(), Document(), Catalogue(),
-                                         session_.TextShown(), session_.PointerDown()));
+                      workspace_.Refresh(viewport()->size(), viewport()->devicePixelRatioF(), Document(),
+                                         Catalogue(), session_.TextShown(), session_.PointerDown()));
     if (!Catalogue())
         DrawNoCatalogueLine(painter);
     // The frame goes on the window only, so a drag moves it without composing.

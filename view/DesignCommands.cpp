@@ -6,6 +6,7 @@
 #include "document/CVormicaDoc.h"
 #include "render/PlacedRaster.h"
 #include "view/DroppedPicture.h"
+#include "view/ViewCatalogue.h"
 #include "view/Workspace.h"
 
 #include <QFileInfo>
@@ -192,6 +193,12 @@ EditResult DesignCommands::ChooseZoom(Workspace &workspace)
     if (factor)
         workspace.SetZoomFactor(*factor);
     return {.recompose = factor.has_value()};
+}
+
+bool DesignCommands::EditOwnModels(const ViewCatalogue &catalogue)
+{
+    return catalogue.Catalogue() && dialogs_ && !catalogue.UserModelsPath().isEmpty() &&
+           dialogs_->RunCaseModels(*catalogue.Catalogue(), catalogue.UserModelsPath());
 }
 
 QString DesignCommands::DroppablePicture(const QMimeData *mime) const

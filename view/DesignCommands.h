@@ -14,6 +14,7 @@ class DialogSeam;
 
 namespace vormica::view {
 
+class ViewCatalogue;
 class Workspace;
 
 // The commands that ask the user first and then change the design: each asks
@@ -49,6 +50,9 @@ public:
     EditResult DefaultPosition();
     EditResult Rotate();
     EditResult Scale();
+    // Image > Case Models...: the user's own models in their editor; true
+    // when they changed and are to be read again.
+    bool EditOwnModels(const ViewCatalogue &catalogue);
     // View > Zoom: the factor chosen goes to `workspace`; nothing stays selected.
     EditResult ChooseZoom(Workspace &workspace);
 

@@ -25,7 +25,7 @@ FirstPaintRules::Steps FirstPaintRules::AfterPaint(EditingSession &session, cons
     if (doc->caseApplyPending) {
         steps.caseChecked = true;
         steps.recompose = session.ApplyOpenedCase();
-        steps.notice = catalogue.FallbackNotice(doc);
+        steps.notice = catalogue.FallbackNotice(doc->caseIndex);
     }
     return steps;
 }

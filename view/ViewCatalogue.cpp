@@ -3,7 +3,6 @@
 #include "base/LanguageSelection.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLocator.h"
-#include "document/CVormicaDoc.h"
 
 namespace vormica::view {
 
@@ -33,11 +32,11 @@ bool ViewCatalogue::Reload()
     return true;
 }
 
-QString ViewCatalogue::FallbackNotice(const document::CVormicaDoc *doc) const
+QString ViewCatalogue::FallbackNotice(int caseIndex) const
 {
-    return catalogue_ && doc ? catalogue::OwnModelFallbackNotice(*catalogue_, doc->caseIndex,
-                                                                 int(base::GetSelectedLcid()))
-                             : QString();
+    return catalogue_
+               ? catalogue::OwnModelFallbackNotice(*catalogue_, caseIndex, int(base::GetSelectedLcid()))
+               : QString();
 }
 
 void ViewCatalogue::Release()

@@ -7,9 +7,6 @@
 namespace vormica::catalogue {
 class Catalogue;
 }
-namespace vormica::document {
-class CVormicaDoc;
-}
 
 namespace vormica::view {
 
@@ -29,9 +26,10 @@ public:
     // Reads both again after the user's models changed; false, the catalogue
     // as it was, when the shipped one no longer loads.
     bool Reload();
-    // The note for an opened design whose own model is gone and another
-    // stands in (catalogue::OwnModelFallbackNotice); empty otherwise.
-    QString FallbackNotice(const document::CVormicaDoc *doc) const;
+    // The note for an opened design of case `caseIndex` whose own model is
+    // gone and another stands in (catalogue::OwnModelFallbackNotice); empty
+    // otherwise.
+    QString FallbackNotice(int caseIndex) const;
     void Release();
 
 private:

@@ -10,7 +10,8 @@ namespace vormica::view {
 void ViewNavigation::ZoomStep(float delta, std::optional<QPointF> pointer)
 {
     const render::PixelRect &window = workspace_.Mapping().pixelRect;
-    if (pointer && QRect(window.left, window.top, window.Width(), window.Height()).contains(pointer->toPoint()))
+    if (pointer &&
+        QRect(window.left, window.top, window.Width(), window.Height()).contains(pointer->toPoint()))
         workspace_.ZoomStepAt(delta, *pointer);
     else
         workspace_.ZoomStep(delta);
@@ -28,7 +29,7 @@ bool ViewNavigation::IsWheelTurn(QPoint angleDelta, Qt::ScrollPhase phase)
     return !sideways && !(phaseMarker && angleDelta.isNull());
 }
 
-BarSettings ViewNavigation::Bar(Qt::Orientation orientation) const
+ViewNavigation::BarSettings ViewNavigation::Bar(Qt::Orientation orientation) const
 {
     const int single = workspace_.ScrollStep(orientation);
     return {single, std::max(single, Workspace::kScrollRange / 10), workspace_.BarPosition(orientation)};

@@ -8,19 +8,19 @@
 
 namespace vormica::view {
 
-// A scroll bar's settings for what the workspace shows.
-struct BarSettings {
-    int singleStep = 1;
-    int pageStep = 1;
-    int value = 0;
-};
-
 // Finding one's way around the workspace, apart from the window: zoom steps
 // about the pointer, the wheel, the scroll bars' settings, and panning with
 // the middle button or with the left one while Space is held. The window
 // hands it the pointer and the keys and shows what it reports.
 class ViewNavigation {
 public:
+    // A scroll bar's settings for what the workspace shows.
+    struct BarSettings {
+        int singleStep = 1;
+        int pageStep = 1;
+        int value = 0;
+    };
+
     explicit ViewNavigation(Workspace &workspace) : workspace_(workspace) {}
 
     // One zoom step (negative zooms in) keeping the point under `pointer`

@@ -12,7 +12,8 @@ bool ViewOutput::HasCaseModel() const
 {
     const document::CVormicaDoc *doc = session_.Document();
     const catalogue::Catalogue *catalogue = session_.Catalogue();
-    return catalogue && doc && document::ClampToCatalogue(*catalogue, doc->caseIndex, doc->paperIndex).HasPaper();
+    return catalogue && doc &&
+           document::ClampToCatalogue(*catalogue, doc->caseIndex, doc->paperIndex).HasPaper();
 }
 
 double ViewOutput::PictureResolution() const
@@ -39,8 +40,9 @@ output::SkinSource ViewOutput::Source() const
 
 output::OutputPaper ViewOutput::Paper() const
 {
-    return session_.Document() && session_.Catalogue() ? output::PaperOf(*session_.Document(), *session_.Catalogue())
-                                                       : output::OutputPaper{};
+    return session_.Document() && session_.Catalogue()
+               ? output::PaperOf(*session_.Document(), *session_.Catalogue())
+               : output::OutputPaper{};
 }
 
 bool ViewOutput::PrepareSkinRaster()

@@ -95,8 +95,9 @@ bool OfferPdfInstead(CVormicaView &view, const output::PageOptions &options)
         return false;
     const output::OutputPaper paper = PaperFor(view);
     QString reason;
-    if (!output::WriteSkinPdf(view.Output().Source(), path, output::PaperPageLayout(paper, output::PaperLocale()),
-                              output::kPdfDotsPerInch, paper.skinWidthMm, &reason, options)) {
+    if (!output::WriteSkinPdf(view.Output().Source(), path,
+                              output::PaperPageLayout(paper, output::PaperLocale()), output::kPdfDotsPerInch,
+                              paper.skinWidthMm, &reason, options)) {
         ReportNotWritten(view, path, reason);
         return false;
     }
@@ -178,8 +179,9 @@ void ExportCutLine(CVormicaView &view)
         return;
     const output::OutputPaper paper = PaperFor(view);
     QString reason;
-    if (!output::WriteCutLineSvg(view.Output().Source(), path, output::PaperPageLayout(paper, output::PaperLocale()),
-                                 paper.skinWidthMm, view.Output().Choices().registrationMarks, &reason))
+    if (!output::WriteCutLineSvg(view.Output().Source(), path,
+                                 output::PaperPageLayout(paper, output::PaperLocale()), paper.skinWidthMm,
+                                 view.Output().Choices().registrationMarks, &reason))
         ReportNotWritten(view, path, reason);
 }
 

@@ -1,27 +1,28 @@
+#include "base/UserSettings.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
-#include "output/ExportCommand.h"
 #include "output/CutLine.h"
+#include "output/ExportCommand.h"
 #include "output/PrinterCorrection.h"
 #include "output/SkinPage.h"
-#include "base/UserSettings.h"
-#include "render/Placement.h"
 #include "render/ColorRef.h"
+#include "render/Placement.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
-#include <cmath>
-#include <optional>
-#include <utility>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace vormica;
 

@@ -154,7 +154,8 @@ private slots:
         }
         QCOMPARE(navigation.Pointer(Qt::SizeAllCursor), Qt::ClosedHandCursor);
         const render::PixelPoint now = workspace.Mapping().WorldToPixel(grabbed);
-        QVERIFY2(qAbs(now.x - 150) <= 1 && qAbs(now.y - 60) <= 1, qPrintable(QStringLiteral("%1,%2").arg(now.x).arg(now.y)));
+        QVERIFY2(qAbs(now.x - 150) <= 1 && qAbs(now.y - 60) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(now.x).arg(now.y)));
         // The view moved, the extent with it: the scroll bars can come back.
         const render::WorldRect e = workspace.Mapping().extent;
         const render::WorldRect v = workspace.Mapping().visible;
@@ -217,7 +218,7 @@ private slots:
             QVERIFY(qAbs(now.x - centre.x) < 0.01f && qAbs(now.y - centre.y) < 0.01f);
         }
         for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-            const view::BarSettings bar = navigation.Bar(orientation);
+            const view::ViewNavigation::BarSettings bar = navigation.Bar(orientation);
             QCOMPARE(bar.value, view::Workspace::kScrollRange / 2);
             QVERIFY(bar.singleStep >= 1);
             QCOMPARE(bar.pageStep, qMax(bar.singleStep, view::Workspace::kScrollRange / 10));
