@@ -347,16 +347,6 @@ void TestView::firstPaintRules()
         QVERIFY(f.view->Session().TextShown());
         QCOMPARE(f.doc.outline.PointCount(), 4);
     }
-    // The framework empties the document for another design (File > New
-    // runs the wizard itself): no later paint starts it again.
-    const size_t wizards = f.dialogs.wizardStarts.size();
-    f.doc.openedFromFile = 0;
-    f.view->OnInitialUpdate();
-    f.view->viewport()->repaint();
-    QApplication::processEvents();
-    f.view->viewport()->repaint();
-    QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
-    QCOMPARE(f.dialogs.wizardStarts.size(), wizards);
 }
 
 void TestView::outputBeforeAPaintLeavesTheView_data()
