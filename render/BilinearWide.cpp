@@ -96,7 +96,8 @@ VORMICA_AVX2 inline __m256i Colours(const Neighbours &n, const Eight &e)
     const __m256i h47 =
         Blend(_mm256_unpacklo_epi64(column[2], column[3]), _mm256_unpackhi_epi64(column[2], column[3]), wx47);
     // Bytes 0 2 4 6 | 1 3 5 7, put in order.
-    return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(h03, h47), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(h03, h47),
+                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
 // Blue + green + red of the four pixels in `low` and the four in `high`, as
@@ -104,7 +105,8 @@ VORMICA_AVX2 inline __m256i Colours(const Neighbours &n, const Eight &e)
 VORMICA_AVX2 inline __m256i Sums(__m128i low, __m128i high)
 {
     const __m256i colourOnes = _mm256_set1_epi32(0x00010101);
-    return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_set_m128i(high, low), colourOnes), _mm256_set1_epi16(1));
+    return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_set_m128i(high, low), colourOnes),
+                             _mm256_set1_epi16(1));
 }
 
 // BilinearGrey()'s levels of the eight pixels, one in the low byte of each
@@ -113,8 +115,8 @@ VORMICA_AVX2 inline __m256i GreyLevels(const Neighbours &n, const Eight &e)
 {
     const __m256i third = _mm256_set1_epi16(static_cast<short>(kThirdOf16));
     // 16-bit lanes: left right of pixels 0 1 4 5 | 2 3 6 7.
-    const __m256i top = _mm256_mulhi_epu16(
-        _mm256_packs_epi32(Sums(n.tops[0], n.tops[1]), Sums(n.tops[2], n.tops[3])), third);
+    const __m256i top =
+        _mm256_mulhi_epu16(_mm256_packs_epi32(Sums(n.tops[0], n.tops[1]), Sums(n.tops[2], n.tops[3])), third);
     const __m256i bottom = _mm256_mulhi_epu16(
         _mm256_packs_epi32(Sums(n.bottoms[0], n.bottoms[1]), Sums(n.bottoms[2], n.bottoms[3])), third);
     const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
@@ -127,8 +129,8 @@ VORMICA_AVX2 inline __m256i GreyLevels(const Neighbours &n, const Eight &e)
 
 VORMICA_AVX2 inline __m256i GreyPixels(__m256i levels)
 {
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4,
-                                            4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0,
+                                            -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
     return _mm256_or_si256(_mm256_shuffle_epi8(levels, spread),
                            _mm256_set1_epi32(static_cast<int>(kAlphaOpaque)));
 }
@@ -156,7 +158,8 @@ VORMICA_AVX2 int ColourWalkAvx2(const uint32_t *bits, qsizetype stride, int64_t 
         for (int j = 0; j < 8; j += 4) {
             const int64_t ps = s + ds * (x + j + ahead), pt = t + dt * (x + j + ahead);
             if (ps >= 0 && ps < innerS && pt >= 0 && pt < innerT)
-                Prefetch2(bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32), stride);
+                Prefetch2(bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32),
+                          stride);
         }
         Locate(sA, sB, tA, tB, strideV, e);
         Load(bits, stride, e, nb);
@@ -175,9 +178,9 @@ VORMICA_AVX2 inline __m256i Reduce(__m256i v, __m256i into, __m128i shift, __m25
 }
 
 template <WideOutput What>
-VORMICA_AVX2 int TableRunAvx2(const uint32_t *bits, qsizetype stride, int64_t width, int64_t height, int level,
-                              int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead,
-                              int last, uint32_t *out)
+VORMICA_AVX2 int TableRunAvx2(const uint32_t *bits, qsizetype stride, int64_t width, int64_t height,
+                              int level, int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n,
+                              int ahead, int last, uint32_t *out)
 {
     const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kAlphaOpaque));
@@ -209,9 +212,11 @@ VORMICA_AVX2 int TableRunAvx2(const uint32_t *bits, qsizetype stride, int64_t wi
                       below);
         }
         __m256i sA = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(cs + i)), sOrigin);
-        __m256i sB = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(cs + i + 4)), sOrigin);
+        __m256i sB =
+            _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(cs + i + 4)), sOrigin);
         __m256i tA = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(ct + i)), tOrigin);
-        __m256i tB = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(ct + i + 4)), tOrigin);
+        __m256i tB =
+            _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(ct + i + 4)), tOrigin);
         if (level > 0) {
             sA = Reduce(sA, into, shift, back);
             sB = Reduce(sB, into, shift, back);
@@ -242,30 +247,30 @@ bool WideBlendsAvailable()
     return available;
 }
 
-int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt, int n,
-                   int ahead, int64_t innerS, int64_t innerT, uint32_t *out)
+int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt,
+                   int n, int ahead, int64_t innerS, int64_t innerT, uint32_t *out)
 {
     if (n < 8 || !WideBlendsAvailable())
         return 0;
     return ColourWalkAvx2(bits, stride, s, t, ds, dt, n, ahead, innerS, innerT, out);
 }
 
-int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_t width, int64_t height, int level,
-                 int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead, int last,
-                 uint32_t *out)
+int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_t width, int64_t height,
+                 int level, int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead,
+                 int last, uint32_t *out)
 {
     if (n < 8 || !WideBlendsAvailable())
         return 0;
     switch (what) {
     case WideOutput::Colour:
-        return TableRunAvx2<WideOutput::Colour>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead, last,
-                                                out);
+        return TableRunAvx2<WideOutput::Colour>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead,
+                                                last, out);
     case WideOutput::Grey:
-        return TableRunAvx2<WideOutput::Grey>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead, last,
-                                              out);
+        return TableRunAvx2<WideOutput::Grey>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead,
+                                              last, out);
     case WideOutput::Packed:
-        return TableRunAvx2<WideOutput::Packed>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead, last,
-                                                out);
+        return TableRunAvx2<WideOutput::Packed>(bits, stride, width, height, level, s0, t0, cs, ct, n, ahead,
+                                                last, out);
     }
     return 0;
 }
@@ -277,14 +282,14 @@ bool WideBlendsAvailable()
     return false;
 }
 
-int WideColourWalk(const uint32_t *, qsizetype, int64_t, int64_t, int64_t, int64_t, int, int, int64_t, int64_t,
-                   uint32_t *)
+int WideColourWalk(const uint32_t *, qsizetype, int64_t, int64_t, int64_t, int64_t, int, int, int64_t,
+                   int64_t, uint32_t *)
 {
     return 0;
 }
 
-int WideTableRun(WideOutput, const uint32_t *, qsizetype, int64_t, int64_t, int, int64_t, int64_t, const int64_t *,
-                 const int64_t *, int, int, int, uint32_t *)
+int WideTableRun(WideOutput, const uint32_t *, qsizetype, int64_t, int64_t, int, int64_t, int64_t,
+                 const int64_t *, const int64_t *, int, int, int, uint32_t *)
 {
     return 0;
 }

@@ -19,8 +19,8 @@ bool WideBlendsAvailable();
 // Pixels x = 0 … n−1 of a straight walk: position (s + x·ds, t + x·dt); the
 // lines `ahead` pixels further on are fetched ahead while they are inside
 // [0, innerS) × [0, innerT).
-int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt, int n,
-                   int ahead, int64_t innerS, int64_t innerT, uint32_t *out);
+int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt,
+                   int n, int ahead, int64_t innerS, int64_t innerT, uint32_t *out);
 
 // What a walk through a table writes: the colour, the grey (BilinearGrey), or
 // both packed (PictureSampler::PackedRun).
@@ -30,8 +30,8 @@ enum class WideOutput { Colour, Grey, Packed };
 // or, with `level` > 0, that point in its reduced copy of that level (whose
 // pixel centres lie 2^level picture pixels apart). While sampling, the lines
 // of pixel min(i + ahead, last) are fetched ahead, clamped into the copy.
-int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_t width, int64_t height, int level,
-                 int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead, int last,
-                 uint32_t *out);
+int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_t width, int64_t height,
+                 int level, int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead,
+                 int last, uint32_t *out);
 
 } // namespace vormica::render::sampling

@@ -89,7 +89,8 @@ QImage MappedRaster(int width, int height)
 {
     const size_t bytes = size_t(width) * size_t(height) * 4;
     const size_t length = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void *reserved = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *reserved =
+        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (reserved == MAP_FAILED)
         return {};
     // Aligned to a large page, the slack before and after given back.

@@ -181,8 +181,8 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                 int64_t s = plan.walk.S(x0), t = plan.walk.T(x0);
                 const int64_t ds = plan.walk.ds, dt = plan.walk.dt;
                 const int64_t aheadS = ds * kTileColumns, aheadT = dt * kTileColumns;
-                int x = x0 + WideColourWalk(bits, stride, s, t, ds, dt, x1 - x0, kTileColumns, sInnerHi, tInnerHi,
-                                            out + x0);
+                int x = x0 + WideColourWalk(bits, stride, s, t, ds, dt, x1 - x0, kTileColumns, sInnerHi,
+                                            tInnerHi, out + x0);
                 s += ds * (x - x0);
                 t += dt * (x - x0);
                 for (; x + 1 < x1; x += 2) {

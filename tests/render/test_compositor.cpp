@@ -578,7 +578,8 @@ void TestCompositor::runsMatchPixelByPixel()
     const int n = sampler.Right() - sampler.Left();
     QVERIFY(n >= 64);
     std::vector<uint32_t> run(size_t(n), 0), one(size_t(n), 0);
-    const auto check = [&](void (PictureSampler::*sample)(int, int, int, uint32_t *) const, const char *what) {
+    const auto check = [&](void (PictureSampler::*sample)(int, int, int, uint32_t *) const,
+                           const char *what) {
         for (int y = sampler.Top(); y < sampler.Bottom(); ++y) {
             (sampler.*sample)(y, sampler.Left(), sampler.Right(), run.data());
             for (int i = 0; i < n; ++i)

@@ -398,7 +398,8 @@ void TestRasterOps::turnFollowsTheSamplingRule()
         for (int x = 0; x < turned.width(); ++x) {
             const int64_t s = row.S(x), t = row.T(x);
             uint32_t expected = fill;
-            if (s >= -kHalf && s < int64_t(w) * kOne - kHalf && t >= -kHalf && t < int64_t(h) * kOne - kHalf) {
+            if (s >= -kHalf && s < int64_t(w) * kOne - kHalf && t >= -kHalf &&
+                t < int64_t(h) * kOne - kHalf) {
                 const auto clampX = [w](int64_t v) { return std::clamp<int64_t>(v, 0, w - 1); };
                 const auto clampY = [h](int64_t v) { return std::clamp<int64_t>(v, 0, h - 1); };
                 const uint32_t *r0 = bits + stride * clampY(t >> 32);
