@@ -146,30 +146,28 @@ VORMICA_AVX2 int ColourWalkAvx2(const uint32_t *bits, qsizetype stride, int64_t 
 {
     const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kAlphaOpaque));
-    __m256i sA = _mm256_setr_epi64x(s, s + ds, s + 2 * ds, s + 3 * ds);
-    __m256i tA = _mm256_setr_epi64x(t, t + dt, t + 2 * dt, t + 3 * dt);
-    const __m256i ds4 = _mm256_set1_epi64x(4 * ds), dt4 = _mm256_set1_epi64x(4 * dt);
-    const __m256i ds8 = _mm256_set1_epi64x(8 * ds), dt8 = _mm256_set1_epi64x(8 * dt);
-    __m256i sB = _mm256_add_epi64(sA, ds4), tB = _mm256_add_epi64(tA, dt4);
+    const __m256i sSteps = _mm256_setr_epi64x(0, ds, 2 * ds, 3 * ds);
+    const __m256i tSteps = _mm256_setr_epi64x(0, dt, 2 * dt, 3 * dt);
     Eight e;
     Neighbours nb;
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
+    // The last few pixels by the eight that end with them.
+    for (int next = 0; next < n; next += 8) {
+        const int x = std::min(next, n - 8);
         for (int j = 0; j < 8; j += 4) {
             const int64_t ps = s + ds * (x + j + ahead), pt = t + dt * (x + j + ahead);
             if (ps >= 0 && ps < innerS && pt >= 0 && pt < innerT)
                 Prefetch2(bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32),
                           stride);
         }
+        const __m256i sA = _mm256_add_epi64(_mm256_set1_epi64x(s + ds * x), sSteps);
+        const __m256i tA = _mm256_add_epi64(_mm256_set1_epi64x(t + dt * x), tSteps);
+        const __m256i sB = _mm256_add_epi64(_mm256_set1_epi64x(s + ds * (x + 4)), sSteps);
+        const __m256i tB = _mm256_add_epi64(_mm256_set1_epi64x(t + dt * (x + 4)), tSteps);
         Locate(sA, sB, tA, tB, strideV, e);
         Load(bits, stride, e, nb);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_or_si256(Colours(nb, e), opaque));
-        sA = _mm256_add_epi64(sA, ds8);
-        sB = _mm256_add_epi64(sB, ds8);
-        tA = _mm256_add_epi64(tA, dt8);
-        tB = _mm256_add_epi64(tB, dt8);
     }
-    return x;
+    return n;
 }
 
 VORMICA_AVX2 inline __m256i Reduce(__m256i v, __m256i into, __m128i shift, __m256i back)
@@ -202,8 +200,9 @@ VORMICA_AVX2 int TableRunAvx2(const uint32_t *bits, qsizetype stride, int64_t wi
     const qsizetype below = lastT >= 0 ? stride : 0;
     Eight e;
     Neighbours nb;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    // The last few pixels by the eight that end with them.
+    for (int next = 0; next < n; next += 8) {
+        const int i = std::min(next, n - 8);
         for (int j = i; last > 0 && j < i + 8; j += 4) {
             int64_t ps, pt;
             position(std::min(j + ahead, last), ps, pt);
@@ -236,7 +235,7 @@ VORMICA_AVX2 int TableRunAvx2(const uint32_t *bits, qsizetype stride, int64_t wi
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), result);
     }
-    return i;
+    return n;
 }
 
 } // namespace

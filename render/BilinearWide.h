@@ -10,8 +10,8 @@ namespace vormica::render::sampling {
 // processors with 256-bit integer vectors, giving exactly what the narrow
 // functions give. Every sample must have its four neighbours inside the
 // picture (an interior run). Each function returns how many of the `n` pixels
-// it wrote, a multiple of eight and 0 where the processor lacks the vectors;
-// the caller samples the rest.
+// it wrote: all of them, or none for fewer than eight or where the processor
+// lacks the vectors; the caller then samples them itself.
 
 // True where the wide blends run.
 bool WideBlendsAvailable();
