@@ -65,7 +65,12 @@ bool RasterSizeAllowed(int64_t width, int64_t height)
 
 namespace {
 
-#if defined(__linux__)
+// AddressSanitizer watches the heap only: under it every raster stays there.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#define VORMICA_MAPPED_RASTERS 1
+#endif
+
+#if defined(VORMICA_MAPPED_RASTERS)
 // A raster of several megabytes gets a mapping of its own in 2 MB pages: its
 // first writes then fault once per 2 MB instead of once per 4 KB, and those
 // faults took as long as computing a turned picture's pixels.
@@ -117,7 +122,7 @@ QImage CreateRaster(int width, int height)
 {
     if (!RasterSizeAllowed(width, height))
         return {};
-#if defined(__linux__)
+#if defined(VORMICA_MAPPED_RASTERS)
     if (int64_t(width) * height * 4 >= kOwnMappingBytes) {
         QImage mapped = MappedRaster(width, height);
         if (!mapped.isNull())
