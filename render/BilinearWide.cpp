@@ -141,35 +141,6 @@ VORMICA_AVX2 inline void Prefetch2(const uint32_t *q, qsizetype below)
     Prefetch(q + below);
 }
 
-VORMICA_AVX2 int ColourWalkAvx2(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds,
-                                int64_t dt, int n, int ahead, int64_t innerS, int64_t innerT, uint32_t *out)
-{
-    const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kAlphaOpaque));
-    const __m256i sSteps = _mm256_setr_epi64x(0, ds, 2 * ds, 3 * ds);
-    const __m256i tSteps = _mm256_setr_epi64x(0, dt, 2 * dt, 3 * dt);
-    Eight e;
-    Neighbours nb;
-    // The last few pixels by the eight that end with them.
-    for (int next = 0; next < n; next += 8) {
-        const int x = std::min(next, n - 8);
-        for (int j = 0; j < 8; j += 4) {
-            const int64_t ps = s + ds * (x + j + ahead), pt = t + dt * (x + j + ahead);
-            if (ps >= 0 && ps < innerS && pt >= 0 && pt < innerT)
-                Prefetch2(bits + stride * static_cast<qsizetype>(pt >> 32) + static_cast<qsizetype>(ps >> 32),
-                          stride);
-        }
-        const __m256i sA = _mm256_add_epi64(_mm256_set1_epi64x(s + ds * x), sSteps);
-        const __m256i tA = _mm256_add_epi64(_mm256_set1_epi64x(t + dt * x), tSteps);
-        const __m256i sB = _mm256_add_epi64(_mm256_set1_epi64x(s + ds * (x + 4)), sSteps);
-        const __m256i tB = _mm256_add_epi64(_mm256_set1_epi64x(t + dt * (x + 4)), tSteps);
-        Locate(sA, sB, tA, tB, strideV, e);
-        Load(bits, stride, e, nb);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_or_si256(Colours(nb, e), opaque));
-    }
-    return n;
-}
-
 VORMICA_AVX2 inline __m256i Reduce(__m256i v, __m256i into, __m128i shift, __m256i back)
 {
     return _mm256_add_epi64(_mm256_srl_epi64(_mm256_add_epi64(v, into), shift), back);
@@ -246,14 +217,6 @@ bool WideBlendsAvailable()
     return available;
 }
 
-int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt,
-                   int n, int ahead, int64_t innerS, int64_t innerT, uint32_t *out)
-{
-    if (n < 8 || !WideBlendsAvailable())
-        return 0;
-    return ColourWalkAvx2(bits, stride, s, t, ds, dt, n, ahead, innerS, innerT, out);
-}
-
 int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_t width, int64_t height,
                  int level, int64_t s0, int64_t t0, const int64_t *cs, const int64_t *ct, int n, int ahead,
                  int last, uint32_t *out)
@@ -279,12 +242,6 @@ int WideTableRun(WideOutput what, const uint32_t *bits, qsizetype stride, int64_
 bool WideBlendsAvailable()
 {
     return false;
-}
-
-int WideColourWalk(const uint32_t *, qsizetype, int64_t, int64_t, int64_t, int64_t, int, int, int64_t,
-                   int64_t, uint32_t *)
-{
-    return 0;
 }
 
 int WideTableRun(WideOutput, const uint32_t *, qsizetype, int64_t, int64_t, int, int64_t, int64_t,

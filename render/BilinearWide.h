@@ -9,18 +9,13 @@ namespace vormica::render::sampling {
 // The bilinear blends of BilinearSample.h eight pixels at a time on
 // processors with 256-bit integer vectors, giving exactly what the narrow
 // functions give. Every sample must have its four neighbours inside the
-// picture (an interior run). Each function returns how many of the `n` pixels
-// it wrote: all of them, or none for fewer than eight or where the processor
-// lacks the vectors; the caller then samples them itself.
+// picture (an interior run). A run returns how many of its `n` pixels it
+// wrote: all of them, or none for fewer than eight or where the processor
+// lacks the vectors; the caller then samples them itself. A turned picture's
+// straight walk stays narrow: there the wide blends waited on memory longer.
 
 // True where the wide blends run.
 bool WideBlendsAvailable();
-
-// Pixels x = 0 … n−1 of a straight walk: position (s + x·ds, t + x·dt); the
-// lines `ahead` pixels further on are fetched ahead while they are inside
-// [0, innerS) × [0, innerT).
-int WideColourWalk(const uint32_t *bits, qsizetype stride, int64_t s, int64_t t, int64_t ds, int64_t dt,
-                   int n, int ahead, int64_t innerS, int64_t innerT, uint32_t *out);
 
 // What a walk through a table writes: the colour, the grey (BilinearGrey), or
 // both packed (PictureSampler::PackedRun).

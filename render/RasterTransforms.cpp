@@ -1,7 +1,6 @@
 #include "render/RasterTransforms.h"
 
 #include "render/BilinearSample.h"
-#include "render/BilinearWide.h"
 #include "render/ColorRef.h"
 #include "render/PixelRounding.h"
 #include "render/RasterOps.h"
@@ -11,10 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vormica::render {
 
@@ -64,24 +59,6 @@ void Span(const RowWalk &walk, int from, int to, int64_t sLo, int64_t sHi, int64
         --b;
     x0 = a;
     x1 = b;
-}
-
-// Fills n pixels with `value`, past the caches where it can: a turned
-// picture's corners are never read again while it is being made, and the
-// caches are better kept for the picture's own lines. Ordered by the fence at
-// the end of MapRows.
-void StreamFill(uint32_t *out, int n, uint32_t value)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x)
-        out[x] = value;
-    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
-    for (; x + 4 <= n; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(out + x), four);
-#endif
-    for (; x < n; ++x)
-        out[x] = value;
 }
 
 // One destination row: where its sample positions start and step, which
@@ -145,8 +122,8 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
 
             uint32_t *out = PixelRow(dst, y);
             if (fill) {
-                StreamFill(out, plan.c0, *fill);
-                StreamFill(out + plan.c1, dw - plan.c1, *fill);
+                std::fill(out, out + plan.c0, *fill);
+                std::fill(out + plan.c1, out + dw, *fill);
             }
             // The few pixels along the source's border, clamped to it.
             const auto edgeSample = [&](int x) {
@@ -181,10 +158,7 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                 int64_t s = plan.walk.S(x0), t = plan.walk.T(x0);
                 const int64_t ds = plan.walk.ds, dt = plan.walk.dt;
                 const int64_t aheadS = ds * kTileColumns, aheadT = dt * kTileColumns;
-                int x = x0 + WideColourWalk(bits, stride, s, t, ds, dt, x1 - x0, kTileColumns, sInnerHi,
-                                            tInnerHi, out + x0);
-                s += ds * (x - x0);
-                t += dt * (x - x0);
+                int x = x0;
                 for (; x + 1 < x1; x += 2) {
                     const int64_t s1 = s + ds, t1 = t + dt;
                     const uint32_t *p =
@@ -212,9 +186,6 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
             }
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 // Rows [0, height) split between the processor's cores; every pixel is
