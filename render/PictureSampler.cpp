@@ -1,6 +1,7 @@
 #include "render/PictureSampler.h"
 
 #include "render/BilinearSample.h"
+#include "render/BilinearWide.h"
 #include "render/ColorRef.h"
 #include "render/KeyColours.h"
 #include "render/PixelRounding.h"
@@ -254,6 +255,11 @@ void PictureSampler::Run(int y, int from, int to, uint32_t *out) const
     }
     const int ahead = std::min(kPrefetchAhead, reachRight - from - 1);
     const int64_t lastS = sourceWidth - 1, lastT = sourceHeight - 2;
+    constexpr WideOutput kWide = What == Output::Grey
+                                     ? WideOutput::Grey
+                                     : (What == Output::Packed ? WideOutput::Packed : WideOutput::Colour);
+    a += WideTableRun(kWide, bits, stride, sourceWidth, sourceHeight, Reduced ? level : 0, s0, t0, cs + a,
+                      ct + a, b - a, kPrefetchAhead, reachRight - from - 1 - a, out + a);
     for (int i = a; i < b; ++i) {
         if (ahead > 0 && (i & 3) == 0) {
             int64_t ps, pt;

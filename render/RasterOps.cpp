@@ -16,6 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vormica::render {
 
 namespace {
@@ -59,10 +63,72 @@ bool RasterSizeAllowed(int64_t width, int64_t height)
     return width * height * 4 <= kMaxRasterBytes;
 }
 
+namespace {
+
+// AddressSanitizer watches the heap only: under it every raster stays there.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#define VORMICA_MAPPED_RASTERS 1
+#endif
+
+#if defined(VORMICA_MAPPED_RASTERS)
+// A raster of several megabytes gets a mapping of its own in 2 MB pages: its
+// first writes then fault once per 2 MB instead of once per 4 KB, and those
+// faults took as long as computing a turned picture's pixels.
+constexpr size_t kLargePage = size_t(2) << 20;
+constexpr int64_t kOwnMappingBytes = int64_t(4) << 20;
+
+struct Mapping {
+    void *base;
+    size_t length;
+};
+
+void Unmap(void *info)
+{
+    const auto *mapping = static_cast<Mapping *>(info);
+    munmap(mapping->base, mapping->length);
+    delete mapping;
+}
+
+// Null when the system refuses the mapping; the caller then takes Qt's.
+QImage MappedRaster(int width, int height)
+{
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    const size_t length = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void *reserved =
+        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED)
+        return {};
+    // Aligned to a large page, the slack before and after given back.
+    const auto start = reinterpret_cast<uintptr_t>(reserved);
+    const uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+    if (aligned > start)
+        munmap(reserved, aligned - start);
+    if (const uintptr_t tail = start + length + kLargePage - (aligned + length))
+        munmap(reinterpret_cast<void *>(aligned + length), tail);
+    void *base = reinterpret_cast<void *>(aligned);
+    madvise(base, length, MADV_HUGEPAGE); // only advice: small pages serve as well
+    auto *mapping = new Mapping{base, length};
+    QImage image(static_cast<uchar *>(base), width, height, qsizetype(width) * 4, QImage::Format_RGB32, Unmap,
+                 mapping);
+    if (image.isNull())
+        Unmap(mapping);
+    return image;
+}
+#endif
+
+} // namespace
+
 QImage CreateRaster(int width, int height)
 {
     if (!RasterSizeAllowed(width, height))
         return {};
+#if defined(VORMICA_MAPPED_RASTERS)
+    if (int64_t(width) * height * 4 >= kOwnMappingBytes) {
+        QImage mapped = MappedRaster(width, height);
+        if (!mapped.isNull())
+            return mapped;
+    }
+#endif
     return QImage(width, height, QImage::Format_RGB32);
 }
 

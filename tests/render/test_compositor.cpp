@@ -232,6 +232,8 @@ private slots:
     void targetOfWrongSizeIsLeftAlone();
     void matchesTurnedCopies_data();
     void matchesTurnedCopies();
+    void runsMatchPixelByPixel_data();
+    void runsMatchPixelByPixel();
     void quarterTurnCopiesPixels();
     void turnedCornersOutsideOutline_data();
     void turnedCornersOutsideOutline();
@@ -548,6 +550,47 @@ void TestCompositor::matchesTurnedCopies()
         QVERIFY2(LargestDifference(composed, reference) <= tolerance,
                  qPrintable(QString::number(LargestDifference(composed, reference))));
     }
+}
+
+void TestCompositor::runsMatchPixelByPixel_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<float>("scale");
+    for (float angle : {0.0f, 90.0f, 45.0f, 30.0f, -135.0f}) {
+        const QByteArray name = QByteArray::number(angle);
+        QTest::newRow(name + "°, the picture") << angle << 1.3f;
+        QTest::newRow(name + "°, a reduced copy") << angle << 0.3f;
+    }
+}
+
+void TestCompositor::runsMatchPixelByPixel()
+{
+    // A long run is sampled many pixels at a time; the same pixels asked for
+    // one by one must come out the same, in colour, in grey and packed.
+    QFETCH(float, angle);
+    QFETCH(float, scale);
+    Scene scene;
+    scene.mapping.SetPixelRect(0, 0, 301, 211);
+    LoadPicture(scene.picture, Gradient(517, 333, 40), 6, -3, angle, scale);
+    const PictureSampler sampler(scene.mapping, scene.picture);
+    QVERIFY(sampler.Shows());
+    QCOMPARE(sampler.Level() > 0, scale < 0.5f);
+    const int n = sampler.Right() - sampler.Left();
+    QVERIFY(n >= 64);
+    std::vector<uint32_t> run(size_t(n), 0), one(size_t(n), 0);
+    const auto check = [&](void (PictureSampler::*sample)(int, int, int, uint32_t *) const,
+                           const char *what) {
+        for (int y = sampler.Top(); y < sampler.Bottom(); ++y) {
+            (sampler.*sample)(y, sampler.Left(), sampler.Right(), run.data());
+            for (int i = 0; i < n; ++i)
+                (sampler.*sample)(y, sampler.Left() + i, sampler.Left() + i + 1, one.data() + i);
+            if (run != one)
+                QFAIL(qPrintable(QStringLiteral("%1, row %2").arg(QLatin1String(what)).arg(y)));
+        }
+    };
+    check(&PictureSampler::ColourRun, "colour");
+    check(&PictureSampler::GreyRun, "grey");
+    check(&PictureSampler::PackedRun, "packed");
 }
 
 void TestCompositor::quarterTurnCopiesPixels()

@@ -1,10 +1,15 @@
+#include "render/BilinearSample.h"
 #include "render/ColorRef.h"
 #include "render/KeyColours.h"
 #include "render/RasterOps.h"
 #include "render/RasterTransforms.h"
 #include "render/ReducedCopies.h"
+#include "render/TurnMapping.h"
+#include "render/WorldRect.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace vormica::render;
 
@@ -56,6 +61,9 @@ private slots:
     void turnBlendsBetweenPixels();
     void turnSharedAmongThreads_data();
     void turnSharedAmongThreads();
+    void turnFollowsTheSamplingRule_data();
+    void turnFollowsTheSamplingRule();
+    void largeRastersShareAndDetach();
     void reducedCopyAveragesBlocks();
     void greyCopyFormula_data();
     void greyCopyFormula();
@@ -346,6 +354,84 @@ void TestRasterOps::turnSharedAmongThreads()
     QVERIFY(int64_t(one.width()) * one.height() >= 300000);
     QCOMPARE(RotateRaster(src, alpha, kOutsideKey, 2), one);
     QCOMPARE(RotateRaster(src, alpha, kOutsideKey, 3), one);
+}
+
+void TestRasterOps::turnFollowsTheSamplingRule_data()
+{
+    QTest::addColumn<float>("degrees");
+    QTest::addColumn<QSize>("size");
+    for (float degrees : {0.0f, 90.0f, 45.0f, 30.0f, -135.0f, 7.5f, 179.0f}) {
+        const QByteArray name = QByteArray::number(degrees);
+        QTest::newRow(name + "°, small") << degrees << QSize(61, 19);
+        QTest::newRow(name + "°, shared among threads") << degrees << QSize(701, 457);
+    }
+    QTest::newRow("3 pixels wide") << 30.0f << QSize(3, 40);
+}
+
+void TestRasterOps::turnFollowsTheSamplingRule()
+{
+    // Every turned pixel, whichever way its row is sampled, is the bilinear
+    // sample under its centre (the neighbours clamped into the picture along
+    // its border), or the fill colour where the centre misses the picture.
+    using namespace sampling;
+    QFETCH(float, degrees);
+    QFETCH(QSize, size);
+    const int w = size.width(), h = size.height();
+    QImage src = CreateRaster(w, h);
+    uint32_t seed = 5;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            src.setPixel(x, y, seed | 0xFF000000u);
+        }
+    const float alpha = degrees * kRadiansPerDegree;
+    const QImage turned = RotateRaster(src, alpha, kOutsideKey);
+    const TurnMapping turn(w, h, alpha);
+    QCOMPARE(turned.size(), QSize(turn.Width(), turn.Height()));
+    const uint32_t fill = ColorRefToQRgb(kOutsideKey);
+    const auto *bits = reinterpret_cast<const uint32_t *>(src.constBits());
+    const qsizetype stride = src.bytesPerLine() / 4;
+    int mismatches = 0, sampled = 0;
+    for (int y = 0; y < turned.height(); ++y) {
+        const TurnMapping::Row row = turn.RowAt(y);
+        const auto *out = reinterpret_cast<const uint32_t *>(turned.constScanLine(y));
+        for (int x = 0; x < turned.width(); ++x) {
+            const int64_t s = row.S(x), t = row.T(x);
+            uint32_t expected = fill;
+            if (s >= -kHalf && s < int64_t(w) * kOne - kHalf && t >= -kHalf &&
+                t < int64_t(h) * kOne - kHalf) {
+                const auto clampX = [w](int64_t v) { return std::clamp<int64_t>(v, 0, w - 1); };
+                const auto clampY = [h](int64_t v) { return std::clamp<int64_t>(v, 0, h - 1); };
+                const uint32_t *r0 = bits + stride * clampY(t >> 32);
+                const uint32_t *r1 = bits + stride * clampY((t >> 32) + 1);
+                const int64_t x0 = clampX(s >> 32), x1 = clampX((s >> 32) + 1);
+                expected = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Weight(s), Weight(t)) | kAlphaOpaque;
+                ++sampled;
+            }
+            if (out[x] != expected && mismatches++ < 3)
+                qWarning("pixel (%d, %d): %08x, expected %08x", x, y, out[x], expected);
+        }
+    }
+    QCOMPARE(mismatches, 0);
+    QVERIFY(sampled >= w * h * 9 / 10);
+}
+
+void TestRasterOps::largeRastersShareAndDetach()
+{
+    // A raster of many megabytes lives in memory of its own: its copies
+    // share it until one is written, and the last one to go releases it.
+    QImage big = Raster(2100, 1500, 0x336699);
+    QVERIFY(!big.isNull());
+    QImage copy = big;
+    copy.setPixel(7, 9, qRgb(1, 2, 3));
+    QCOMPARE(At(big, 7, 9), 0x336699u);
+    QCOMPARE(copy.pixel(7, 9), qRgb(1, 2, 3));
+    QImage keeper = big;
+    big = QImage();
+    QCOMPARE(At(keeper, 2099, 1499), 0x336699u);
+    FillSolid(keeper, 0x000080);
+    QCOMPARE(At(keeper, 1000, 700), 0x000080u);
+    QCOMPARE(At(copy, 1000, 700), 0x336699u);
 }
 
 void TestRasterOps::reducedCopyAveragesBlocks()
