@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "output/DesignOutput.h"
 
 #include <QCursor>
@@ -53,6 +54,11 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     };
     connect(&session_.History(), &QUndoStack::indexChanged, this, historyChanged);
     connect(&session_.History(), &QUndoStack::cleanChanged, this, historyChanged);
+    // The whole picture is put in place on this thread, between events.
+    connect(&fullPictureWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        if (document_ && document::CompleteDesignPicture(*document_, false))
+            Redraw();
+    });
     ScrollSetUp();
 }
 
@@ -137,6 +143,19 @@ double CVormicaView::PictureResolution() const
 {
     return document_ && catalogue_ && HasCaseModel() ? output::PicturePrintResolution(*document_, *catalogue_)
                                                      : 0.0;
+}
+
+bool CVormicaView::SkinRasterValid() const
+{
+    return workspace_.SkinRasterValid() && !(document_ && document::ShowsFirstLook(*document_));
+}
+
+void CVormicaView::WatchFullPicture()
+{
+    if (!document_ || !document::ShowsFirstLook(*document_) || watchedFullPicture_.lock() == document_->fullPicture)
+        return;
+    watchedFullPicture_ = document_->fullPicture;
+    fullPictureWatcher_.setFuture(document_->fullPicture->Future());
 }
 
 output::SkinSource CVormicaView::PrintSource() const

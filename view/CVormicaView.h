@@ -7,6 +7,7 @@
 #include "view/Workspace.h"
 
 #include <QAbstractScrollArea>
+#include <QFutureWatcher>
 
 #include <functional>
 #include <memory>
@@ -91,7 +92,8 @@ public:
     int CompositionCount() const { return workspace_.CompositionCount(); }
     // Paper width × paper length, for printing; valid once composed with a case model.
     const QImage &SkinRaster() const { return workspace_.SkinRaster(); }
-    bool SkinRasterValid() const { return workspace_.SkinRasterValid(); }
+    // Never while the picture shows a first look: printing waits for the whole one.
+    bool SkinRasterValid() const;
 
     // Acts on what an edit changed: marks the document modified, composes
     // again or repaints the frame only.
@@ -179,6 +181,9 @@ private:
     // Set when the opened design's own model is gone and another stands in;
     // the window says it once.
     void NoteFallback();
+    // Watches the whole decode behind the design's first look, to put it in
+    // place and compose again once it is there.
+    void WatchFullPicture();
 
     document::CVormicaDoc *document_ = nullptr;
     ViewServices services_;
@@ -198,6 +203,8 @@ private:
     bool wizardStarted_ = false;
     bool spaceHeld_ = false;
     std::optional<QPointF> panFrom_;
+    QFutureWatcher<document::FullPicture::Result> fullPictureWatcher_;
+    std::weak_ptr<document::FullPicture> watchedFullPicture_;
 };
 
 } // namespace vormica::view

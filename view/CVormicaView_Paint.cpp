@@ -6,6 +6,7 @@
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "output/DesignOutput.h"
 #include "render/PlacedRaster.h"
 
@@ -34,6 +35,7 @@ void CVormicaView::paintEvent(QPaintEvent *)
 
 void CVormicaView::PaintWorkspace(QPainter &painter)
 {
+    WatchFullPicture();
     if (workspace_.SetWindowSize(viewport()->size()))
         recompose_ = true;
     if (workspace_.SetDevicePixelRatio(viewport()->devicePixelRatioF()))
@@ -117,8 +119,12 @@ void CVormicaView::PrepareOffscreen()
         firstDrawPending_ = false;
     }
     output::OutputState state{session_.TextShown(), false};
+    // Output waits for the whole picture; the window then shows it too.
+    const bool firstLook = document::ShowsFirstLook(*document_);
     workspace_.SetSkinRaster(output::PrepareForOutput(*document_, *catalogue_, output::kSkinCentre, state));
     session_.SetTextShown(state.textShown);
+    if (firstLook)
+        Redraw();
     if (state.caseApplied) {
         session_.SetCaseApplied();
         Redraw();
