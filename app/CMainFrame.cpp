@@ -275,8 +275,8 @@ void CMainFrame::UpdateCommandUi()
     }
     setWindowModified(view_ && view_->Document() && view_->Document()->IsModified());
     if (selectionLabel_ && view_) {
-        selectionLabel_->setText(view_->SelectionText());
-        zoomLabel_->setText(view_->ZoomText());
+        selectionLabel_->setText(view_->Session().SelectionReadout());
+        zoomLabel_->setText(view_->View().ZoomText());
     }
     UpdateRecentFiles();
 }

@@ -122,9 +122,9 @@ bool CVormicaApp::InitInstance(const base::CommandLine &commandLine, bool showWi
         frame_->activateWindow();
         view_->setFocus();
         // Refused own models are said once; the catalogue's models work on.
-        if (!view_->UserModelsProblem().isEmpty())
-            dialogs_->ShowMessage(view_->UserModelsProblem(), QString(), dialogs::MessageButtons::Ok,
-                                  dialogs::MessageIcon::Warning);
+        if (!view_->Catalogues().UserModelsProblem().isEmpty())
+            dialogs_->ShowMessage(view_->Catalogues().UserModelsProblem(), QString(),
+                                  dialogs::MessageButtons::Ok, dialogs::MessageIcon::Warning);
     }
     return true;
 }

@@ -95,7 +95,7 @@ template <int kPlainId, int kNamedId, bool kUndo> QString StepText(const Command
 
 bool HasCaseModel(const CVormicaView &v)
 {
-    return v.HasCaseModel();
+    return v.Output().HasCaseModel();
 }
 
 template <int kIndex> void OnRecentFile(const CommandTargets &t)
@@ -112,7 +112,7 @@ template <int kIndex> CommandState RecentFileState(const CommandTargets &t)
 
 CommandState PreviewSkinState(const CommandTargets &t)
 {
-    return {true, t.view && t.view->InsideOnly()};
+    return {true, t.view && t.view->View().InsideOnly()};
 }
 
 CommandState ToolBarState(const CommandTargets &t)

@@ -59,10 +59,16 @@ void DrawSkin(QPainter &painter, const SkinSource &skin, const QRectF &onPage, i
         painter.drawImage(onPage, skin.Raster());
         return;
     }
-    const QSize pixels = ComposedSkinSize(onPage, dotsPerInch);
-    const QImage composed = skin.ComposeAt(pixels);
-    if (composed.isNull())
+    const QSize pixels = ComposedSkinSize(onPage, dotsPerInch, skin.MostComposedBytes());
+    // Where the design leaves too little of its memory budget for a page
+    // sharper than the skin raster, the raster itself goes on the page.
+    const bool cut = pixels != ComposedSkinSize(onPage, dotsPerInch);
+    const QImage composed =
+        pixels.isEmpty() || (cut && pixels.width() <= skin.Raster().width()) ? QImage() : skin.ComposeAt(pixels);
+    if (composed.isNull()) {
+        painter.drawImage(onPage, skin.Raster());
         return;
+    }
     const QRectF whole(onPage.topLeft(), QSizeF(pixels));
     if (std::abs(whole.width() - onPage.width()) < 1.0 && std::abs(whole.height() - onPage.height()) < 1.0) {
         // One composed pixel a device pixel: placed on whole pixels, unscaled,
@@ -114,18 +120,21 @@ QRectF SkinRectOnPage(const render::PageGeometry &page)
                   width * kSkinHeightPerWidth);
 }
 
-QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch)
+QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch, int64_t maxBytes)
 {
-    if (onPage.isEmpty() || dotsPerInch <= 0)
-        return {};
+    maxBytes = std::min(maxBytes, kMaxPageBytes);
+    if (onPage.isEmpty() || dotsPerInch <= 0 || maxBytes < render::RasterBytes(1, 1))
+        return QSize(0, 0);
     double scale = std::min(1.0, double(kMaxPrintDotsPerInch) / dotsPerInch);
     const double bytes = onPage.width() * scale * onPage.height() * scale * 4.0;
-    if (bytes > double(kMaxPageBytes))
-        scale *= std::sqrt(double(kMaxPageBytes) / bytes);
-    const int w = std::max(1, int(std::floor(onPage.width() * scale + 0.5)));
-    const int h = std::max(1, int(std::floor(onPage.height() * scale + 0.5)));
-    if (render::RasterBytes(w, h) > kMaxPageBytes)
-        return {std::max(1, w - 1), std::max(1, h - 1)};
+    if (bytes > double(maxBytes))
+        scale *= std::sqrt(double(maxBytes) / bytes);
+    int w = std::max(1, int(std::floor(onPage.width() * scale + 0.5)));
+    int h = std::max(1, int(std::floor(onPage.height() * scale + 0.5)));
+    while (render::RasterBytes(w, h) > maxBytes && (w > 1 || h > 1)) {
+        w = std::max(1, w - 1);
+        h = std::max(1, h - 1);
+    }
     return {w, h};
 }
 

@@ -56,8 +56,9 @@ QRectF SkinRectOnPage(const render::PageGeometry &page);
 
 // The pixel size the skin is composed at for `onPage` on a device of
 // `dotsPerInch`: the page's own pixels up to kMaxPrintDotsPerInch, fewer
-// where the skin would pass kMaxPageBytes.
-QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch);
+// where the skin would pass `maxBytes` (at most kMaxPageBytes). Empty when
+// not even one pixel fits.
+QSize ComposedSkinSize(const QRectF &onPage, int dotsPerInch, int64_t maxBytes = kMaxPageBytes);
 
 // Draws the page: the skin composed at the device's resolution (stretched
 // smoothly from a raster alone) onto SkinRectOnPage(page), lossless on a

@@ -1,10 +1,14 @@
 #include "output/SkinSource.h"
 
+#include "document/DesignMemory.h"
 #include "document/SkinDesign.h"
 #include "document/SkinRaster.h"
+#include "render/RasterBudget.h"
 #include "render/RasterOps.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vormica::output {
 
@@ -28,6 +32,15 @@ QImage SkinSource::ComposeAt(QSize pixels) const
     if (!render::RasterSizeAllowed(pixels.width(), pixels.height()))
         return {};
     return raster_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+int64_t SkinSource::MostComposedBytes() const
+{
+    if (!design_)
+        return 0;
+    const int64_t held =
+        document::PreparedDesignBytes(*design_) + render::RasterBytes(raster_.width(), raster_.height());
+    return std::max<int64_t>(0, render::kDesignMemoryBudget - held);
 }
 
 QPolygonF SkinSource::Outline() const

@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <QSize>
 
+#include <cstdint>
+
 namespace vormica::catalogue {
 class Catalogue;
 }
@@ -36,6 +38,9 @@ public:
     // The skin at `pixels`: composed from the design, or the raster stretched
     // smoothly. Null when it cannot be allocated.
     QImage ComposeAt(QSize pixels) const;
+    // Bytes a composed page may take: what the design, with its skin raster,
+    // leaves of render::kDesignMemoryBudget. Zero for a raster alone.
+    int64_t MostComposedBytes() const;
     // The case outline in fractions of the skin's width and height from its
     // top-left, closed; empty for a raster alone.
     QPolygonF Outline() const;

@@ -1,11 +1,7 @@
 #include "view/CVormicaView.h"
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueLocator.h"
 #include "document/CVormicaDoc.h"
-#include "document/CaseAndPaper.h"
 #include "document/DesignMemory.h"
-#include "output/DesignOutput.h"
 
 #include <QCursor>
 #include <QResizeEvent>
@@ -16,8 +12,7 @@
 namespace vormica::view {
 
 CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const QString &userModelsPath)
-    : QAbstractScrollArea(parent), catalogueFile_(std::make_unique<catalogue::Catalogue>()),
-      catalogueFilePath_(cataloguePath), userModelsPath_(userModelsPath)
+    : QAbstractScrollArea(parent), catalogue_(cataloguePath, userModelsPath)
 {
     setObjectName(QStringLiteral("CVormicaView"));
     // The paint covers the whole window with the cached composition, so
@@ -28,15 +23,13 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     viewport()->setAcceptDrops(true); // pictures dropped onto the workspace (CVormicaView_Commands.cpp)
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-
-    if (catalogue::LoadCatalogues(*catalogueFile_, cataloguePath, userModelsPath, &userModelsProblem_))
-        catalogue_ = catalogueFile_.get();
-    session_.SetCatalogue(catalogue_);
+    session_.SetCatalogue(catalogue_.Catalogue());
 
     // The scroll bars stay whatever the window's size: they span `extent`.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setRange(0, kScrollRange);
         bar->setMouseTracking(true);
         bar->installEventFilter(this);
     }
@@ -47,8 +40,8 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     // Undo and Redo change the design behind the window; the modified flag
     // is the history's: back at the saved state nothing is unsaved.
     const auto historyChanged = [this] {
-        if (document_)
-            document_->SetModifiedFlag(!session_.History().isClean());
+        if (Document())
+            Document()->SetModifiedFlag(!session_.History().isClean());
         Redraw();
         emit commandStateChanged();
     };
@@ -56,7 +49,7 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     connect(&session_.History(), &QUndoStack::cleanChanged, this, historyChanged);
     // The whole picture is put in place on this thread, between events.
     connect(&fullPictureWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        if (document_ && document::CompleteDesignPicture(*document_, false))
+        if (Document() && document::CompleteDesignPicture(*Document(), false))
             Redraw();
     });
     ScrollSetUp();
@@ -65,19 +58,16 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
 CVormicaView::~CVormicaView()
 {
     workspace_.Release();
-    catalogue_ = nullptr;
     session_.SetCatalogue(nullptr);
-    if (catalogueFile_)
-        catalogueFile_->Release();
+    catalogue_.Release();
     // The history is emptied as it goes: nobody may hear of it from a view half gone.
     session_.History().blockSignals(true);
 }
 
 void CVormicaView::SetDocument(document::CVormicaDoc *doc)
 {
-    document_ = doc;
     session_.SetDocument(doc);
-    recompose_ = true;
+    workspace_.SetStale(true);
     viewport()->update();
 }
 
@@ -94,75 +84,43 @@ void CVormicaView::OnInitialUpdate()
     // stay selected or undoable, or Undo would move the new design's raster.
     session_.Forget();
     ScrollSetUp();
-    recompose_ = true;
+    workspace_.SetStale(true);
     viewport()->update();
     emit commandStateChanged();
 }
 
 void CVormicaView::ReloadUserModels()
 {
-    auto reloaded = std::make_unique<catalogue::Catalogue>();
-    userModelsProblem_.clear();
-    if (!catalogue::LoadCatalogues(*reloaded, catalogueFilePath_, userModelsPath_, &userModelsProblem_))
+    if (!catalogue_.Reload())
         return;
-    catalogue_ = nullptr;
-    catalogueFile_->Release();
-    catalogueFile_ = std::move(reloaded);
-    catalogue_ = catalogueFile_.get();
-    session_.SetCatalogue(catalogue_);
-    if (document_ && session_.CaseApplied() &&
-        session_.ApplyCaseAndPaper(document_->caseIndex, document_->paperIndex))
+    session_.SetCatalogue(catalogue_.Catalogue());
+    if (Document() && session_.CaseApplied() &&
+        session_.ApplyCaseAndPaper(Document()->caseIndex, Document()->paperIndex))
         Redraw();
     emit commandStateChanged();
-}
-
-bool CVormicaView::HasCaseModel() const
-{
-    return catalogue_ && document_ &&
-           document::ClampToCatalogue(*catalogue_, document_->caseIndex, document_->paperIndex).HasPaper();
 }
 
 void CVormicaView::Apply(const EditResult &result)
 {
     // During a drag the design differs from the saved one until the history
     // knows at button-up whether it changed.
-    if (result.modified && document_)
-        document_->SetModifiedFlag(!session_.History().isClean() || session_.PointerDown());
+    if (result.modified && Document())
+        Document()->SetModifiedFlag(!session_.History().isClean() || session_.PointerDown());
     if (result.recompose) {
-        recompose_ = true;
-        const double resolution = PictureResolution();
-        if (resolution != pictureResolution_) {
-            pictureResolution_ = resolution;
-            emit pictureResolutionChanged(resolution);
-        }
+        workspace_.SetStale(true);
+        if (const std::optional<double> resolution = output_.ResolutionChange())
+            emit pictureResolutionChanged(*resolution);
     }
     viewport()->update();
 }
 
-double CVormicaView::PictureResolution() const
-{
-    return document_ && catalogue_ && HasCaseModel() ? output::PicturePrintResolution(*document_, *catalogue_)
-                                                     : 0.0;
-}
-
-bool CVormicaView::SkinRasterValid() const
-{
-    return workspace_.SkinRasterValid() && !(document_ && document::ShowsFirstLook(*document_));
-}
-
 void CVormicaView::WatchFullPicture()
 {
-    if (!document_ || !document::ShowsFirstLook(*document_) || watchedFullPicture_.lock() == document_->fullPicture)
+    document::CVormicaDoc *doc = Document();
+    if (!doc || !document::ShowsFirstLook(*doc) || watchedFullPicture_.lock() == doc->fullPicture)
         return;
-    watchedFullPicture_ = document_->fullPicture;
-    fullPictureWatcher_.setFuture(document_->fullPicture->Future());
-}
-
-output::SkinSource CVormicaView::PrintSource() const
-{
-    if (!SkinRasterValid() || !document_ || !catalogue_)
-        return {};
-    return output::SkinSource(SkinRaster(), *document_, *catalogue_, output::kSkinCentre, session_.TextShown());
+    watchedFullPicture_ = doc->fullPicture;
+    fullPictureWatcher_.setFuture(doc->fullPicture->Future());
 }
 
 // --- zoom ---
@@ -171,10 +129,7 @@ void CVormicaView::ZoomStep(float delta, std::optional<QPointF> at)
 {
     if (!at && viewport()->underMouse())
         at = viewport()->mapFromGlobal(QCursor::pos()).toPointF();
-    if (at && viewport()->rect().contains(at->toPoint()))
-        workspace_.ZoomStepAt(delta, *at);
-    else
-        workspace_.ZoomStep(delta);
+    navigation_.ZoomStep(delta, at);
     session_.Select(SelectionKind::Hidden);
     SyncScrollBars();
     Redraw();
@@ -190,17 +145,9 @@ void CVormicaView::ZoomOut()
     ZoomStep(render::ViewMapping::kZoomStep, std::nullopt);
 }
 
-void CVormicaView::OnMouseWheel(int delta, QPointF at)
-{
-    // The delta is read as a signed 16-bit value; zero zooms out.
-    ZoomStep(static_cast<int16_t>(delta) > 0 ? -render::ViewMapping::kZoomStep
-                                             : render::ViewMapping::kZoomStep,
-             at);
-}
-
 void CVormicaView::OnZoomToFit()
 {
-    workspace_.FitDesign(document_);
+    workspace_.FitDesign(Document());
     SyncScrollBars();
     Redraw();
 }
@@ -216,25 +163,19 @@ void CVormicaView::OnActualSize()
 
 void CVormicaView::SyncScrollBars()
 {
-    const std::pair<QScrollBar *, Qt::Orientation> bars[] = {{horizontalScrollBar(), Qt::Horizontal},
-                                                             {verticalScrollBar(), Qt::Vertical}};
-    for (const auto &[bar, orientation] : bars) {
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         const QSignalBlocker block(bar);
-        bar->setSingleStep(workspace_.ScrollStep(orientation));
-        bar->setPageStep(qMax(bar->singleStep(), kScrollRange / 10));
-        bar->setValue(workspace_.BarPosition(orientation));
+        const ViewNavigation::BarSettings settings = navigation_.Bar(bar->orientation());
+        bar->setSingleStep(settings.singleStep);
+        bar->setPageStep(settings.pageStep);
+        bar->setValue(settings.value);
     }
 }
 
 void CVormicaView::wheelEvent(QWheelEvent *e)
 {
-    const QPoint delta = e->angleDelta();
-    // A purely sideways wheel and the empty begin/end events of touchpads
-    // are not wheel turns.
-    const bool sideways = delta.y() == 0 && delta.x() != 0;
-    const bool phaseMarker = e->phase() == Qt::ScrollBegin || e->phase() == Qt::ScrollEnd;
-    if (!sideways && !(phaseMarker && delta.isNull())) {
-        OnMouseWheel(delta.y(), e->position());
+    if (ViewNavigation::IsWheelTurn(e->angleDelta(), e->phase())) {
+        ZoomStep(ViewNavigation::WheelStep(e->angleDelta().y()), e->position());
         emit commandStateChanged();
     }
     e->accept();
@@ -247,16 +188,12 @@ void CVormicaView::resizeEvent(QResizeEvent *e)
     QAbstractScrollArea::resizeEvent(e);
     workspace_.SetWindowSize(viewport()->size());
     SyncScrollBars();
-    recompose_ = true;
+    workspace_.SetStale(true);
     viewport()->update();
 }
 
 void CVormicaView::ScrollSetUp()
 {
-    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        const QSignalBlocker block(bar);
-        bar->setRange(0, kScrollRange);
-    }
     workspace_.ScrollToMiddle();
     SyncScrollBars();
 }

@@ -1,48 +1,28 @@
 #pragma once
 
-#include "dialogs/PrinterSeam.h"
-#include "output/SkinSource.h"
 #include "view/DesignCommands.h"
 #include "view/EditingSession.h"
+#include "view/FirstPaintRules.h"
+#include "view/ViewCatalogue.h"
+#include "view/ViewNavigation.h"
+#include "view/ViewOutput.h"
+#include "view/ViewServices.h"
 #include "view/Workspace.h"
 
 #include <QAbstractScrollArea>
 #include <QFutureWatcher>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class QPainter;
 
-namespace vormica::catalogue {
-class Catalogue;
-}
-namespace vormica::document {
-class CVormicaDoc;
-}
-namespace vormica::dialogs {
-class DialogSeam;
-class PrinterSeam;
-} // namespace vormica::dialogs
-
 namespace vormica::view {
-
-// What the view needs from around it. All optional: without a dialog seam
-// commands that ask the user do nothing; without runNewDocument the document
-// is emptied in place.
-struct ViewServices {
-    dialogs::DialogSeam *dialogs = nullptr;
-    dialogs::PrinterSeam *printers = nullptr;
-    // The framework's new-document procedure: the save-changes question, then
-    // an empty document. The document's continueAfterPrompt tells the outcome.
-    std::function<void()> runNewDocument;
-};
 
 // The workspace window: shows the Workspace's composition with the selection
 // frame over it, scrolls, and forwards the pointer and keys to the
-// EditingSession and the commands to DesignCommands, acting on what each
-// reports in Apply(). Split by aspect:
+// EditingSession and ViewNavigation and the commands to DesignCommands,
+// acting on what each reports in Apply(). Split by aspect:
 //   CVormicaView.cpp           state, zoom, scrolling, events
 //   CVormicaView_Paint.cpp     paint and the first-paint rules
 //   CVormicaView_Mouse.cpp     pointer, pointer shapes, keys
@@ -60,59 +40,36 @@ public:
     ~CVormicaView() override;
 
     void SetDocument(document::CVormicaDoc *doc);
-    document::CVormicaDoc *Document() const { return document_; }
+    document::CVormicaDoc *Document() const { return session_.Document(); }
     void SetServices(ViewServices services);
     const ViewServices &Services() const { return services_; }
 
     // The framework calls this after New and Open: scroll set-up and a repaint.
     void OnInitialUpdate();
-    // True when the catalogue loaded and the document's case and paper name one of its entries.
-    bool HasCaseModel() const;
 
     EditingSession &Session() { return session_; }
     const EditingSession &Session() const { return session_; }
     DesignCommands &Commands() { return commands_; }
     // Null when the catalogue could not be loaded.
-    const catalogue::Catalogue *Catalogue() const { return catalogue_; }
-    // Why the user's own models were refused (naming their file); empty when
-    // they loaded or there are none.
-    const QString &UserModelsProblem() const { return userModelsProblem_; }
+    const catalogue::Catalogue *Catalogue() const { return catalogue_.Catalogue(); }
+    const ViewCatalogue &Catalogues() const { return catalogue_; }
     // Reads the user's own models again after the editor changed them, and
     // puts the design's outline on its model as it is now.
     void ReloadUserModels();
     const Workspace &View() const { return workspace_; }
+    // Printing's sources and choices.
+    ViewOutput &Output() { return output_; }
+    const ViewOutput &Output() const { return output_; }
     const render::ViewMapping &Mapping() const { return workspace_.Mapping(); }
-    bool InsideOnly() const { return workspace_.InsideOnly(); }
-    float ZoomFactor() const { return workspace_.ZoomFactor(); }
-    bool WizardStarted() const { return wizardStarted_; }
-    void SetWizardStarted(bool started) { wizardStarted_ = started; }
-    bool FirstDrawPending() const { return firstDrawPending_; }
-    // The next paint composes the workspace again.
-    bool RecomposePending() const { return recompose_; }
-    int CompositionCount() const { return workspace_.CompositionCount(); }
-    // Paper width × paper length, for printing; valid once composed with a case model.
-    const QImage &SkinRaster() const { return workspace_.SkinRaster(); }
-    // Never while the picture shows a first look: printing waits for the whole one.
-    bool SkinRasterValid() const;
+    FirstPaintRules &FirstPaint() { return firstPaint_; }
 
     // Acts on what an edit changed: marks the document modified, composes
     // again or repaints the frame only.
     void Apply(const EditResult &result);
     // Composes again and repaints.
     void Redraw() { Apply({.recompose = true}); }
-    // The picture's pixels per inch as printed (output::PicturePrintResolution).
-    double PictureResolution() const;
-    // The skin as printing composes it from the design (valid with the skin raster).
-    output::SkinSource PrintSource() const;
-    // What the print dialog's options chose last (the registration marks).
-    const dialogs::PrinterSeam::PageChoices &PrintChoices() const { return printChoices_; }
-    void SetPrintChoices(const dialogs::PrinterSeam::PageChoices &choices) { printChoices_ = choices; }
     // Paints the workspace as the window shows it and runs the first-paint rules.
     void PaintWorkspace(QPainter &painter);
-    // Makes the skin raster for printing when no paint has made it yet
-    // (output::PrepareForOutput): applies a pending case and paper and
-    // composes the raster around world (0, 0).
-    void PrepareOffscreen();
 
     // --- the window's own commands ---
     void OnFileNew();
@@ -125,14 +82,10 @@ public:
     // when the pointer is elsewhere).
     void ZoomIn();
     void ZoomOut();
-    void OnMouseWheel(int delta, QPointF at);
     // The whole case outline fills the window.
     void OnZoomToFit();
     // A millimetre of the printed skin is a millimetre on the screen.
     void OnActualSize();
-    // For the status bar: "Zoom 150%", and the selection's place, size and angle.
-    QString ZoomText() const { return workspace_.ZoomText(); }
-    QString SelectionText() const { return session_.SelectionReadout(); }
 
 signals:
     // The state behind the menus and toolbar may have changed.
@@ -167,7 +120,6 @@ private:
     void ScrollSetUp();
     void OnScrollAction(Qt::Orientation orientation);
     void ZoomStep(float delta, std::optional<QPointF> at);
-    // The bars show where the view is and step a tenth of it.
     void SyncScrollBars();
     // Middle button, or the left one with Space held: the view follows the pointer.
     bool Pan(QMouseEvent *e);
@@ -178,31 +130,18 @@ private:
     // The pointer at rest shows what a press would do.
     void UpdateHover(QPoint pixel);
     void ShowPointer(Qt::CursorShape shape);
-    // Set when the opened design's own model is gone and another stands in;
-    // the window says it once.
-    void NoteFallback();
     // Watches the whole decode behind the design's first look, to put it in
     // place and compose again once it is there.
     void WatchFullPicture();
 
-    document::CVormicaDoc *document_ = nullptr;
     ViewServices services_;
+    ViewCatalogue catalogue_;
     EditingSession session_;
     DesignCommands commands_{session_};
     Workspace workspace_;
-    std::unique_ptr<catalogue::Catalogue> catalogueFile_;
-    const catalogue::Catalogue *catalogue_ = nullptr; // set only when the catalogue loaded
-    QString catalogueFilePath_;
-    QString userModelsPath_;
-    QString userModelsProblem_;
-    QString fallbackNotice_;
-    bool recompose_ = true;
-    bool firstDrawPending_ = true;
-    dialogs::PrinterSeam::PageChoices printChoices_;
-    double pictureResolution_ = 0.0; // as last told by pictureResolutionChanged
-    bool wizardStarted_ = false;
-    bool spaceHeld_ = false;
-    std::optional<QPointF> panFrom_;
+    ViewNavigation navigation_{workspace_};
+    ViewOutput output_{workspace_, session_};
+    FirstPaintRules firstPaint_;
     QFutureWatcher<document::FullPicture::Result> fullPictureWatcher_;
     std::weak_ptr<document::FullPicture> watchedFullPicture_;
 };

@@ -1,8 +1,5 @@
 #include "view/CVormicaView.h"
 
-#include "dialogs/DialogSeam.h"
-#include "view/DroppedPicture.h"
-
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -19,9 +16,9 @@ void CVormicaView::OnFileNew()
 
 void CVormicaView::OnFileClose()
 {
-    if (!document_)
+    if (!Document())
         return;
-    wizardStarted_ = false;
+    firstPaint_.SetWizardStarted(false);
     Apply(session_.CloseDesign());
 }
 
@@ -34,35 +31,24 @@ void CVormicaView::OnPreviewSkin()
 
 void CVormicaView::OnZoomDialog()
 {
-    const std::optional<float> factor = commands_.AskZoom(workspace_.ZoomFactor());
-    if (!services_.dialogs)
-        return;
-    session_.Select(SelectionKind::None);
-    if (factor)
-        workspace_.SetZoomFactor(*factor);
-    Apply({.recompose = factor.has_value()});
+    Apply(commands_.ChooseZoom(workspace_));
 }
 
 void CVormicaView::OnCaseModels()
 {
-    if (!catalogue_ || !services_.dialogs || userModelsPath_.isEmpty())
-        return;
-    if (services_.dialogs->RunCaseModels(*catalogue_, userModelsPath_))
+    if (commands_.EditOwnModels(catalogue_))
         ReloadUserModels();
 }
 
 void CVormicaView::dragEnterEvent(QDragEnterEvent *e)
 {
-    // Ignored drags (design files among them) travel on to the main window.
-    if (document_ && catalogue_ && !DroppedPicture(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-    else
-        e->ignore();
+    dragMoveEvent(e);
 }
 
 void CVormicaView::dragMoveEvent(QDragMoveEvent *e)
 {
-    if (document_ && catalogue_ && !DroppedPicture(e->mimeData()).isEmpty())
+    // Ignored drags (design files among them) travel on to the main window.
+    if (!commands_.DroppablePicture(e->mimeData()).isEmpty())
         e->acceptProposedAction();
     else
         e->ignore();
@@ -70,8 +56,8 @@ void CVormicaView::dragMoveEvent(QDragMoveEvent *e)
 
 void CVormicaView::dropEvent(QDropEvent *e)
 {
-    const QString path = DroppedPicture(e->mimeData());
-    if (!document_ || !catalogue_ || path.isEmpty()) {
+    const QString path = commands_.DroppablePicture(e->mimeData());
+    if (path.isEmpty()) {
         e->ignore();
         return;
     }

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <cmath>
 #include <optional>
 
 // The pointer and the keys of the workspace, handed to the editing session.
@@ -15,16 +14,6 @@
 // scales under the pointer: the window is composed again at every step.
 
 namespace vormica::view {
-
-namespace {
-
-QPoint PixelOf(const QMouseEvent *e)
-{
-    const QPointF pos = e->position();
-    return {static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))};
-}
-
-} // namespace
 
 void CVormicaView::ShowPointer(Qt::CursorShape shape)
 {
@@ -41,28 +30,24 @@ bool CVormicaView::Pan(QMouseEvent *e)
 {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        if (e->button() != Qt::MiddleButton && !(e->button() == Qt::LeftButton && spaceHeld_))
+        if (!navigation_.PanPress(e->button(), e->position()))
             return false;
-        panFrom_ = e->position();
-        viewport()->setCursor(Qt::ClosedHandCursor);
-        return true;
+        break;
     case QEvent::MouseMove:
-        if (!panFrom_)
+        if (!navigation_.PanMove(e->position()))
             return false;
-        workspace_.PanBy(e->position() - *panFrom_);
-        panFrom_ = e->position();
         SyncScrollBars();
         Redraw();
-        return true;
+        break;
     case QEvent::MouseButtonRelease:
-        if (!panFrom_ || (e->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
-            return bool(panFrom_);
-        panFrom_.reset();
-        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
-        return true;
+        if (!navigation_.PanRelease(e->buttons()))
+            return false;
+        break;
     default:
         return false;
     }
+    ShowPointer(navigation_.Pointer(Qt::ArrowCursor));
+    return true;
 }
 
 void CVormicaView::mousePressEvent(QMouseEvent *e)
@@ -71,12 +56,12 @@ void CVormicaView::mousePressEvent(QMouseEvent *e)
     if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
-    recompose_ = false;
+    workspace_.SetStale(false);
     // A click ends the preview; the cached composition shows it until the
     // next composition (at the latest when the button comes up).
     workspace_.SetInsideOnly(false);
-    const EditResult result = session_.Press(workspace_.Mapping(), PixelOf(e));
-    if (!document_)
+    const EditResult result = session_.Press(workspace_.Mapping(), Workspace::PixelAt(e->position()));
+    if (!Document())
         return;
     // A handle pressed shows its pointer for the whole drag.
     if (const std::optional<Qt::CursorShape> shape = session_.PressedPointer())
@@ -90,17 +75,16 @@ void CVormicaView::mouseMoveEvent(QMouseEvent *e)
     if (Pan(e))
         return;
     const SelectionKind kind = session_.Selection();
-    if (!document_ || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
+    if (!Document() || kind == SelectionKind::None || kind == SelectionKind::Hidden) {
         // No handle to grab, but the picture and the text can be moved.
-        ShowPointer(spaceHeld_ ? Qt::OpenHandCursor
-                               : session_.HoverPointer(workspace_.Mapping(), PixelOf(e)));
+        UpdateHover(Workspace::PixelAt(e->position()));
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
     if (session_.Drag().dragMode == DragMode::Hover)
-        UpdateHover(PixelOf(e));
+        UpdateHover(Workspace::PixelAt(e->position()));
     else
-        Apply(session_.DragTo(workspace_.Mapping(), PixelOf(e)));
+        Apply(session_.DragTo(workspace_.Mapping(), Workspace::PixelAt(e->position())));
     e->accept();
 }
 
@@ -110,14 +94,14 @@ void CVormicaView::mouseReleaseEvent(QMouseEvent *e)
     if (Pan(e) || e->button() != Qt::LeftButton)
         return;
     e->accept();
-    if (document_)
+    if (Document())
         Apply(session_.Release(true));
-    UpdateHover(PixelOf(e));
+    UpdateHover(Workspace::PixelAt(e->position()));
 }
 
 void CVormicaView::UpdateHover(QPoint pixel)
 {
-    ShowPointer(spaceHeld_ ? Qt::OpenHandCursor : session_.HoverPointer(workspace_.Mapping(), pixel));
+    ShowPointer(navigation_.Pointer(session_.HoverPointer(workspace_.Mapping(), pixel)));
 }
 
 void CVormicaView::OnNonClientMouseMove()
@@ -125,7 +109,7 @@ void CVormicaView::OnNonClientMouseMove()
     // Only a drag whose button-up was missed has an undo step to finish; a
     // plain pass over the scroll bars must not overwrite the record (Redo
     // after an Undo would then restore nothing).
-    if (document_)
+    if (Document())
         Apply(session_.Release(session_.PointerDown()));
 }
 
@@ -139,16 +123,15 @@ void CVormicaView::leaveEvent(QEvent *e)
 void CVormicaView::keyPressEvent(QKeyEvent *e)
 {
     // The arrows move the selection; with nothing selected they scroll.
-    if (document_ && session_.NudgeKey(e->key())) {
+    if (Document() && session_.NudgeKey(e->key())) {
         Apply(session_.NudgeByKey(e->key(), e->modifiers() & Qt::ShiftModifier, e->isAutoRepeat()));
         e->accept();
         return;
     }
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        spaceHeld_ = true;
-        if (!panFrom_)
-            ShowPointer(Qt::OpenHandCursor);
-    } else if (e->key() == Qt::Key_Delete && document_) {
+        navigation_.SetSpaceHeld(true);
+        ShowPointer(navigation_.Pointer(Qt::ArrowCursor));
+    } else if (e->key() == Qt::Key_Delete && Document()) {
         Apply(session_.DeleteSelection());
     } else if (e->key() == Qt::Key_F1)
         emit helpRequested();
@@ -158,9 +141,8 @@ void CVormicaView::keyPressEvent(QKeyEvent *e)
 void CVormicaView::keyReleaseEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        spaceHeld_ = false;
-        if (!panFrom_)
-            ShowPointer(Qt::ArrowCursor);
+        navigation_.SetSpaceHeld(false);
+        ShowPointer(navigation_.Pointer(Qt::ArrowCursor));
     }
     QAbstractScrollArea::keyReleaseEvent(e);
 }

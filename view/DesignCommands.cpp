@@ -5,6 +5,9 @@
 #include "dialogs/DialogSeam.h"
 #include "document/CVormicaDoc.h"
 #include "render/PlacedRaster.h"
+#include "view/DroppedPicture.h"
+#include "view/ViewCatalogue.h"
+#include "view/Workspace.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -181,11 +184,26 @@ EditResult DesignCommands::Rotate()
     return {};
 }
 
-std::optional<float> DesignCommands::AskZoom(float current)
+EditResult DesignCommands::ChooseZoom(Workspace &workspace)
 {
     if (!dialogs_)
-        return std::nullopt;
-    return dialogs_->RunZoom(current);
+        return {};
+    const std::optional<float> factor = dialogs_->RunZoom(workspace.ZoomFactor());
+    session_.Select(SelectionKind::None);
+    if (factor)
+        workspace.SetZoomFactor(*factor);
+    return {.recompose = factor.has_value()};
+}
+
+bool DesignCommands::EditOwnModels(const ViewCatalogue &catalogue)
+{
+    return catalogue.Catalogue() && dialogs_ && !catalogue.UserModelsPath().isEmpty() &&
+           dialogs_->RunCaseModels(*catalogue.Catalogue(), catalogue.UserModelsPath());
+}
+
+QString DesignCommands::DroppablePicture(const QMimeData *mime) const
+{
+    return session_.Document() && session_.Catalogue() ? DroppedPicture(mime) : QString();
 }
 
 } // namespace vormica::view

@@ -5,13 +5,17 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+
+class QMimeData;
 
 namespace vormica::dialogs {
 class DialogSeam;
 }
 
 namespace vormica::view {
+
+class ViewCatalogue;
+class Workspace;
 
 // The commands that ask the user first and then change the design: each asks
 // through the dialog seam, edits through the session, and returns what changed
@@ -34,6 +38,9 @@ public:
     // Imports a picture as Import Image does; true when it was imported,
     // otherwise the user is told why.
     bool ImportPicture(const QString &path);
+    // The picture file a drop carries (DroppedPicture), when there is a
+    // design with a catalogue to put it in; empty otherwise.
+    QString DroppablePicture(const QMimeData *mime) const;
     // Edit
     EditResult AddText();
     EditResult BackgroundColour();
@@ -43,8 +50,11 @@ public:
     EditResult DefaultPosition();
     EditResult Rotate();
     EditResult Scale();
-    // View > Zoom: the factor chosen, none when cancelled.
-    std::optional<float> AskZoom(float current);
+    // Image > Case Models...: the user's own models in their editor; true
+    // when they changed and are to be read again.
+    bool EditOwnModels(const ViewCatalogue &catalogue);
+    // View > Zoom: the factor chosen goes to `workspace`; nothing stays selected.
+    EditResult ChooseZoom(Workspace &workspace);
 
     void ShowMessage(const QString &text, bool warning = false);
 

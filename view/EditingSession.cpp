@@ -740,6 +740,19 @@ EditResult EditingSession::SetBackgroundColour(uint32_t colour)
     return {.modified = true, .recompose = true};
 }
 
+bool EditingSession::ApplyOpenedCase()
+{
+    if (!document_)
+        return false;
+    textShown_ = document_->hasTextTag;
+    if (!document::ApplyPendingCaseAndPaper(*document_, catalogue_))
+        return false;
+    caseApplied_ = true;
+    // Page Setup and Default Position start from the opened design's pair.
+    ChooseCaseAndPaper(document_->caseIndex, document_->paperIndex);
+    return true;
+}
+
 EditResult EditingSession::CloseDesign()
 {
     if (!document_)

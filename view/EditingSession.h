@@ -209,6 +209,9 @@ public:
     // Applies the case model and paper to the outline; false and no change
     // when the catalogue has no such entry.
     bool ApplyCaseAndPaper(int32_t caseIndex, int32_t paperIndex);
+    // An opened design's case and paper, left pending by loading, and its
+    // text shown as saved; true when the case was applied.
+    bool ApplyOpenedCase();
     EditResult SetBackgroundColour(uint32_t colour);
     // Close: the picture and the outline leave; nothing selected.
     EditResult CloseDesign();

@@ -27,8 +27,15 @@ namespace {
 
 output::OutputPaper PaperFor(const CVormicaView &view)
 {
-    return view.Document() && view.Catalogue() ? output::PaperOf(*view.Document(), *view.Catalogue())
-                                               : output::OutputPaper{};
+    return view.Output().Paper();
+}
+
+// The skin raster as the last paint made it, or made now when no paint has.
+bool SkinRasterReady(CVormicaView &view)
+{
+    if (!view.View().SkinRasterValid() && view.Output().PrepareSkinRaster())
+        view.Redraw();
+    return view.View().SkinRasterValid();
 }
 
 // The name a design's output file is offered under: the design's own, or "skin".
@@ -88,8 +95,9 @@ bool OfferPdfInstead(CVormicaView &view, const output::PageOptions &options)
         return false;
     const output::OutputPaper paper = PaperFor(view);
     QString reason;
-    if (!output::WriteSkinPdf(view.PrintSource(), path, output::PaperPageLayout(paper, output::PaperLocale()),
-                              output::kPdfDotsPerInch, paper.skinWidthMm, &reason, options)) {
+    if (!output::WriteSkinPdf(view.Output().Source(), path,
+                              output::PaperPageLayout(paper, output::PaperLocale()), output::kPdfDotsPerInch,
+                              paper.skinWidthMm, &reason, options)) {
         ReportNotWritten(view, path, reason);
         return false;
     }
@@ -101,10 +109,9 @@ void PrintPage(CVormicaView &view, bool outlineOnly)
     dialogs::PrinterSeam *printers = view.Services().printers;
     if (!printers)
         return;
-    if (!view.SkinRasterValid())
-        view.PrepareOffscreen();
+    SkinRasterReady(view);
     QPrinter printer(QPrinter::HighResolution);
-    dialogs::PrinterSeam::PageChoices choices{view.PrintChoices()};
+    dialogs::PrinterSeam::PageChoices choices{view.Output().Choices()};
     const dialogs::PrinterSeam::Choice choice = printers->ChoosePrinter(printer, &view, choices);
     output::PageOptions options;
     options.outlineOnly = outlineOnly;
@@ -112,19 +119,19 @@ void PrintPage(CVormicaView &view, bool outlineOnly)
     case dialogs::PrinterSeam::Choice::Cancelled:
         return;
     case dialogs::PrinterSeam::Choice::NoneInstalled:
-        options.registrationMarks = view.PrintChoices().registrationMarks;
-        if (view.SkinRasterValid())
+        options.registrationMarks = view.Output().Choices().registrationMarks;
+        if (view.View().SkinRasterValid())
             OfferPdfInstead(view, options);
         return;
     case dialogs::PrinterSeam::Choice::NoPrinter:
         view.Commands().ShowMessage(QString::fromLatin1(output::kNoPrinterFound));
         return;
     case dialogs::PrinterSeam::Choice::Printer:
-        view.SetPrintChoices(choices);
+        view.Output().SetChoices(choices);
         options.registrationMarks = choices.registrationMarks;
         options.calibration = CalibrationFor(printer);
-        if (view.SkinRasterValid())
-            output::PrintSkinPage(printer, view.PrintSource(), PaperFor(view).skinWidthMm, options);
+        if (view.View().SkinRasterValid())
+            output::PrintSkinPage(printer, view.Output().Source(), PaperFor(view).skinWidthMm, options);
         return;
     }
 }
@@ -146,18 +153,17 @@ void PreviewDesign(CVormicaView &view)
     dialogs::PrinterSeam *printers = view.Services().printers;
     if (!printers)
         return;
-    if (!view.SkinRasterValid())
-        view.PrepareOffscreen();
+    SkinRasterReady(view);
     printers->ShowPreview(&view, [&view](QPainter &painter, const render::PageGeometry &page) {
-        if (!view.SkinRasterValid())
+        if (!view.View().SkinRasterValid())
             return;
         render::PageGeometry onPaper = page;
         onPaper.skinWidthMm = PaperFor(view).skinWidthMm;
         output::PageOptions options;
-        options.registrationMarks = view.PrintChoices().registrationMarks;
+        options.registrationMarks = view.Output().Choices().registrationMarks;
         if (const auto *printer = dynamic_cast<const QPrinter *>(painter.device()))
             options.calibration = CalibrationFor(*printer);
-        output::DrawSkinPage(painter, view.PrintSource(), onPaper, options);
+        output::DrawSkinPage(painter, view.Output().Source(), onPaper, options);
     });
 }
 
@@ -165,9 +171,7 @@ void ExportCutLine(CVormicaView &view)
 {
     if (!view.Services().dialogs)
         return;
-    if (!view.SkinRasterValid())
-        view.PrepareOffscreen();
-    if (!view.SkinRasterValid())
+    if (!SkinRasterReady(view))
         return;
     const QString path = ChooseOutputFile(view, SuggestedName(view, QStringLiteral(".svg")), str::kOutlineFilter,
                                           QStringLiteral(".svg"));
@@ -175,8 +179,9 @@ void ExportCutLine(CVormicaView &view)
         return;
     const output::OutputPaper paper = PaperFor(view);
     QString reason;
-    if (!output::WriteCutLineSvg(view.PrintSource(), path, output::PaperPageLayout(paper, output::PaperLocale()),
-                                 paper.skinWidthMm, view.PrintChoices().registrationMarks, &reason))
+    if (!output::WriteCutLineSvg(view.Output().Source(), path,
+                                 output::PaperPageLayout(paper, output::PaperLocale()), paper.skinWidthMm,
+                                 view.Output().Choices().registrationMarks, &reason))
         ReportNotWritten(view, path, reason);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vormica::view {
 
@@ -21,6 +22,11 @@ Workspace::Workspace()
     mapping_.extent.Set(-range, -range, range, range);
     mapping_.visible.Set(-100.0f, -50.0f, 100.0f, 50.0f);
     mapping_.unitsPerPixel = 1.0f;
+}
+
+QPoint Workspace::PixelAt(QPointF position)
+{
+    return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
 bool Workspace::SetWindowSize(QSize size)
@@ -191,6 +197,20 @@ void Workspace::Compose(document::CVormicaDoc *doc, bool textShown, bool dragFra
     doc->textRaster.PrepareForDrawing();
     render::ComposeSkin(composition_, screen, doc->picture, doc->textRaster, doc->outline, insideOnly_,
                         textShown, doc->textTag, true, &scratch_);
+}
+
+const QImage &Workspace::Refresh(QSize window, qreal ratio, document::CVormicaDoc *doc,
+                                 const catalogue::Catalogue *catalogue, bool textShown, bool dragFrame)
+{
+    if (SetWindowSize(window))
+        stale_ = true;
+    if (SetDevicePixelRatio(ratio))
+        stale_ = true;
+    if (stale_ || composition_.deviceIndependentSize().toSize() != window)
+        Compose(doc, textShown, dragFrame);
+    if (std::exchange(stale_, false))
+        RebuildSkinRaster(doc, catalogue, textShown);
+    return composition_;
 }
 
 void Workspace::RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::Catalogue *catalogue,

@@ -36,6 +36,8 @@ public:
     bool InsideOnly() const { return insideOnly_; }
     void SetInsideOnly(bool insideOnly) { insideOnly_ = insideOnly; }
 
+    // The window pixel a pointer position falls on (10.7 is on pixel 10).
+    static QPoint PixelAt(QPointF position);
     // The window's size in pixels; true when it changed.
     bool SetWindowSize(QSize size);
     // Both scroll positions at the middle of their range.
@@ -79,6 +81,15 @@ public:
     void Compose(document::CVormicaDoc *doc, bool textShown, bool dragFrame = false);
     const QImage &Composition() const { return composition_; }
     int CompositionCount() const { return compositionCount_; }
+    // The composition and the skin raster no longer show the design: the
+    // next Refresh composes both again.
+    void SetStale(bool stale) { stale_ = stale; }
+    bool Stale() const { return stale_; }
+    // Before a paint: follows the window's size and screen, composes when
+    // stale or when the window changed, and rebuilds the skin raster when
+    // stale. Returns the composition to show.
+    const QImage &Refresh(QSize window, qreal ratio, document::CVormicaDoc *doc,
+                          const catalogue::Catalogue *catalogue, bool textShown, bool dragFrame);
 
     // Paper width × paper length, for printing: composed around the window's
     // centre, or given by the output path.
@@ -95,6 +106,7 @@ private:
     QImage skinRaster_;
     int compositionCount_ = 0;
     bool insideOnly_ = false;
+    bool stale_ = true;
     float zoomFactor_ = 1.0f;
     qreal devicePixelRatio_ = 1.0;
 };

@@ -1,25 +1,28 @@
+#include "base/UserSettings.h"
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
 #include "document/SkinRaster.h"
-#include "output/ExportCommand.h"
 #include "output/CutLine.h"
+#include "output/ExportCommand.h"
 #include "output/PrinterCorrection.h"
 #include "output/SkinPage.h"
-#include "base/UserSettings.h"
-#include "render/Placement.h"
 #include "render/ColorRef.h"
+#include "render/Placement.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
-#include <cmath>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace vormica;
 
@@ -81,10 +84,11 @@ double ProductAttribute(const catalogue::Catalogue &catalogue, int caseIndex, co
     return catalogue::XmlDocument::GetAttributeText(product, QLatin1String(name)).toDouble();
 }
 
-// The outline's extent in pixels across (`across`) or down: the case's line
-// is the inner border of the printed edge, which lies outside it, so the dark
-// extent less the edge's width on both sides.
-double OutlineExtent(const QImage &grey, bool across)
+// The case's line along one axis (`across` or down): the case's line is the
+// inner border of the printed edge, which lies outside it, so from that border
+// on one side to that on the other, in pixels of `grey`. None without any
+// dark pixel.
+std::optional<std::pair<double, double>> FindOutlineSpan(const QImage &grey, bool across)
 {
     const int lines = across ? grey.height() : grey.width();
     const int length = across ? grey.width() : grey.height();
@@ -118,8 +122,23 @@ double OutlineExtent(const QImage &grey, bool across)
         }
     }
     if (last < 0)
-        return 0.0;
-    return double(last + 1 - lastRun) - double(first + firstRun);
+        return std::nullopt;
+    return std::pair<double, double>{double(first + firstRun), double(last + 1 - lastRun)};
+}
+
+// The outline's extent in pixels across or down; 0 without an outline.
+double OutlineExtent(const QImage &grey, bool across)
+{
+    const std::optional<std::pair<double, double>> span = FindOutlineSpan(grey, across);
+    return span ? span->second - span->first : 0.0;
+}
+
+// Where the case's line starts and ends along one axis; without an outline
+// the whole length to 0.
+std::pair<double, double> OutlineSpan(const QImage &grey, bool across)
+{
+    return FindOutlineSpan(grey, across)
+        .value_or(std::pair<double, double>{double(across ? grey.width() : grey.height()), 0.0});
 }
 
 // A picture of smooth gradients with a little structure.
@@ -131,43 +150,6 @@ QImage Gradient(int w, int h)
             image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h,
                                       128 + int(100 * std::sin(x / 15.0) * std::cos(y / 11.0))));
     return image;
-}
-
-// The case's line along one axis: from the inner border of the printed edge
-// on one side to that on the other, in pixels of `grey` (as OutlineExtent).
-std::pair<double, double> OutlineSpan(const QImage &grey, bool across)
-{
-    const int lines = across ? grey.height() : grey.width();
-    const int length = across ? grey.width() : grey.height();
-    auto dark = [&](int line, int at) {
-        return (across ? grey.constScanLine(line)[at] : grey.constScanLine(at)[line]) < 128;
-    };
-    auto run = [&](int line, int from, int step) {
-        int n = 0;
-        for (int at = from; at >= 0 && at < length && dark(line, at); at += step)
-            ++n;
-        return n;
-    };
-    int first = length, last = -1, firstRun = 0, lastRun = 0;
-    for (int line = 0; line < lines; ++line) {
-        int a = 0;
-        while (a < length && !dark(line, a))
-            ++a;
-        if (a == length)
-            continue;
-        int b = length - 1;
-        while (!dark(line, b))
-            --b;
-        if (a < first || (a == first && run(line, a, 1) < firstRun)) {
-            first = a;
-            firstRun = run(line, a, 1);
-        }
-        if (b > last || (b == last && run(line, b, -1) < lastRun)) {
-            last = b;
-            lastRun = run(line, b, -1);
-        }
-    }
-    return {double(first + firstRun), double(last + 1 - lastRun)};
 }
 
 } // namespace
@@ -752,28 +734,36 @@ void TestPrintSize::composedSizeStaysWithinBounds_data()
 {
     QTest::addColumn<double>("widthMm");
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("letter at 600") << 203.2 << 600 << QSize(4800, 2718);
-    QTest::newRow("letter at 1200: 600") << 203.2 << 1200 << QSize(4800, 2718);
-    QTest::newRow("photo at 300") << 146.0 << 300 << QSize(1724, 976);
-    QTest::newRow("a metre wide: within 512 MB") << 1000.0 << 600 << QSize();
+    const qint64 page = output::kMaxPageBytes;
+    QTest::newRow("letter at 600") << 203.2 << 600 << page << QSize(4800, 2718);
+    QTest::newRow("letter at 1200: 600") << 203.2 << 1200 << page << QSize(4800, 2718);
+    QTest::newRow("photo at 300") << 146.0 << 300 << page << QSize(1724, 976);
+    QTest::newRow("a metre wide: within 512 MB") << 1000.0 << 600 << page << QSize();
+    // What a large design leaves of its memory budget caps the page too.
+    QTest::newRow("letter, 10 MB left") << 203.2 << 600 << qint64(10'000'000) << QSize();
+    QTest::newRow("more than the page cap left") << 1000.0 << 600 << 4 * page << QSize();
+    QTest::newRow("nothing left") << 203.2 << 600 << qint64(0) << QSize(0, 0);
 }
 
 void TestPrintSize::composedSizeStaysWithinBounds()
 {
     QFETCH(double, widthMm);
     QFETCH(int, dpi);
+    QFETCH(qint64, maxBytes);
     QFETCH(QSize, expected);
     render::PageGeometry page;
     page.dotsPerInch = dpi;
     page.skinWidthMm = widthMm;
     page.paintRect = QRect(0, 0, 100000, 100000);
-    const QSize size = output::ComposedSkinSize(output::SkinRectOnPage(page), dpi);
-    QVERIFY(int64_t(size.width()) * size.height() * 4 <= output::kMaxPageBytes);
+    const QSize size = output::ComposedSkinSize(output::SkinRectOnPage(page), dpi, maxBytes);
+    const qint64 cap = std::min<qint64>(maxBytes, output::kMaxPageBytes);
+    QVERIFY(int64_t(size.width()) * size.height() * 4 <= cap);
     if (expected.isValid()) {
         QCOMPARE(size, expected);
     } else {
-        QVERIFY(int64_t(size.width()) * size.height() * 4 > output::kMaxPageBytes * 0.98);
+        QVERIFY(int64_t(size.width()) * size.height() * 4 > cap * 0.98);
         QVERIFY(std::abs(double(size.height()) / size.width() - output::kSkinHeightPerWidth) < 0.001);
     }
 }

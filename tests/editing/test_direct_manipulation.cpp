@@ -149,14 +149,14 @@ private slots:
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Move);
         f.Paint();
         QVERIFY(!isPicture());
-        const int composed = f.view->CompositionCount();
+        const int composed = f.view->View().CompositionCount();
         f.DragTo(f.PixelOf(-10.0f, -40.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed + 1);
+        QCOMPARE(f.view->View().CompositionCount(), composed + 1);
         QVERIFY(!isPicture());
         f.DragTo(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed + 2);
+        QCOMPARE(f.view->View().CompositionCount(), composed + 2);
         QVERIFY(isPicture());
         QCOMPARE(f.doc.picture.placement.x, 60.0f);
         QCOMPARE(f.doc.picture.placement.y, -30.0f);
@@ -167,7 +167,7 @@ private slots:
 
         f.Release(f.PixelOf(20.0f, -50.0f));
         f.Paint();
-        QCOMPARE(f.view->CompositionCount(), composed + 3);
+        QCOMPARE(f.view->View().CompositionCount(), composed + 3);
         const QImage atRelease = f.view->View().Composition().copy();
         f.view->Redraw();
         f.Paint();
@@ -392,7 +392,7 @@ private slots:
         f.Key(Qt::Key_Delete);
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
         QVERIFY(!f.view->Session().Selected());
-        QVERIFY(f.view->RecomposePending());
+        QVERIFY(f.view->View().Stale());
         // What is deleted stays deleted: the saved design matches the screen.
         QCOMPARE(f.doc.IsModified(), selectWhat != 0);
         QCOMPARE(f.doc.picture.hasContent, selectWhat != 1);
@@ -430,7 +430,7 @@ private slots:
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(f.view.get(), &leave);
-        QVERIFY(f.view->RecomposePending());
+        QVERIFY(f.view->View().Stale());
         QCOMPARE(f.view->Session().Drag().dragMode, DragMode::Hover);
 
         f.Command(cmd::kRedo);

@@ -466,7 +466,7 @@ private slots:
         f.Command(cmd::kPreviewSkin);
         QVERIFY(f.State(cmd::kPreviewSkin).checked);
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
-        QVERIFY(f.view->RecomposePending());
+        QVERIFY(f.view->View().Stale());
         f.Command(cmd::kPreviewSkin);
         QVERIFY(!f.State(cmd::kPreviewSkin).checked);
 
@@ -474,7 +474,7 @@ private slots:
         f.Command(cmd::kPreviewSkin);
         f.Paint();
         f.Click(f.PixelOf(300.0f, 250.0f));
-        QVERIFY(!f.view->InsideOnly());
+        QVERIFY(!f.view->View().InsideOnly());
         QVERIFY(!f.State(cmd::kPreviewSkin).checked);
     }
 
@@ -501,7 +501,7 @@ private slots:
         f.Command(cmd::kZoom);
         QCOMPARE(f.dialogs.zoomStarts.back(), 1.0f);
         QCOMPARE(f.view->Mapping().unitsPerPixel, unitsPerPixel);
-        QCOMPARE(f.view->ZoomFactor(), factor); // the dialog shows its own value next time
+        QCOMPARE(f.view->View().ZoomFactor(), factor); // the dialog shows its own value next time
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
         // The workspace keeps its centre.
         QVERIFY(Near(f.view->Mapping().visible.Centre().x, 0.0f));
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(f.doc.picture.rotationDirty);
         QCOMPARE(f.doc.textRaster.fillColour, 0xFFFFFFu);
         QVERIFY(f.doc.IsModified());
-        QVERIFY(f.view->RecomposePending());
+        QVERIFY(f.view->View().Stale());
     }
 
     void importImage_data()
@@ -699,10 +699,10 @@ private slots:
         QVERIFY(!f.doc.picture.hasContent);
         QVERIFY(!f.doc.hasPictureBytes);
         QCOMPARE(f.doc.outline.PointCount(), 0);
-        QVERIFY(!f.view->WizardStarted());
+        QVERIFY(!f.view->FirstPaint().WizardStarted());
         QVERIFY(!f.view->Session().CaseApplied());
         QCOMPARE(f.view->Session().Selection(), SelectionKind::None);
-        QVERIFY(f.view->RecomposePending());
+        QVERIFY(f.view->View().Stale());
     }
 
     void droppedFiles_data()

@@ -32,14 +32,14 @@ private slots:
         const catalogue::Catalogue &catalogue = *f.view->Catalogue();
 
         // The first paint of an empty design starts the wizard by itself, once.
-        f.view->SetWizardStarted(false);
+        f.view->FirstPaint().SetWizardStarted(false);
         f.dialogs.wizardAnswers.push_back(EditingFixture::Wizard(f.Picture(120, 80, QColor(30, 160, 60)),
                                                                  QStringLiteral("Hello"), true, 1, 0));
         f.Paint();
         QApplication::processEvents();
         f.Paint();
         QCOMPARE(f.dialogs.wizardStarts.size(), size_t(1));
-        QVERIFY(f.view->WizardStarted());
+        QVERIFY(f.view->FirstPaint().WizardStarted());
         QVERIFY(f.doc.picture.hasContent && f.doc.hasPictureBytes);
         QVERIFY(f.view->Session().TextShown() && f.doc.hasTextTag);
 
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(!before.isNull());
         QCOMPARE(before.size(), QSize(500, 300)); // the Beta model's first paper
         // The view's own skin raster for printing is the same picture.
-        QCOMPARE(f.view->SkinRaster().convertToFormat(QImage::Format_RGB32), before);
+        QCOMPARE(f.view->View().SkinRaster().convertToFormat(QImage::Format_RGB32), before);
         QVERIFY(CountColour(before, qRgb(30, 160, 60)) > 1000);
 
         const QString path = f.dir.filePath(QStringLiteral("design.vormica"));
@@ -79,7 +79,7 @@ private slots:
         // Opened in a window: the case is applied at its first paint and the
         // wizard stays away.
         EditingFixture g;
-        g.view->SetWizardStarted(false);
+        g.view->FirstPaint().SetWizardStarted(false);
         QCOMPARE(g.doc.OnOpenDocument(path), document::FileResult::Ok);
         g.view->Redraw();
         g.Paint();
@@ -87,7 +87,7 @@ private slots:
         g.Paint();
         QVERIFY(g.dialogs.wizardStarts.empty());
         QVERIFY(g.view->Session().TextShown());
-        QCOMPARE(g.view->SkinRaster().convertToFormat(QImage::Format_RGB32), before);
+        QCOMPARE(g.view->View().SkinRaster().convertToFormat(QImage::Format_RGB32), before);
     }
 };
 

@@ -2,6 +2,7 @@
 // actual size, panning, and the status bar's zoom and selection readouts.
 
 #include "tests/support/EditingFixture.h"
+#include "view/ViewNavigation.h"
 
 #include <QScreen>
 #include <QWheelEvent>
@@ -116,6 +117,120 @@ private slots:
         QCOMPARE(f.view->Session().History().count(), 0);
     }
 
+    // The pan state apart from any window: which presses pan, the world
+    // point grabbed staying under the pointer, a release while the other
+    // panning button is still held, and the pointer each state shows.
+    void panState_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("space");
+        QTest::addColumn<bool>("pans");
+        QTest::newRow("middle") << int(Qt::MiddleButton) << false << true;
+        QTest::newRow("middle, Space held") << int(Qt::MiddleButton) << true << true;
+        QTest::newRow("left") << int(Qt::LeftButton) << false << false;
+        QTest::newRow("left, Space held") << int(Qt::LeftButton) << true << true;
+        QTest::newRow("right, Space held") << int(Qt::RightButton) << true << false;
+    }
+
+    void panState()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, space);
+        QFETCH(bool, pans);
+        view::Workspace workspace;
+        workspace.SetWindowSize(QSize(400, 300));
+        view::ViewNavigation navigation(workspace);
+        navigation.SetSpaceHeld(space);
+        const Qt::CursorShape resting = space ? Qt::OpenHandCursor : Qt::SizeAllCursor;
+        QCOMPARE(navigation.Pointer(Qt::SizeAllCursor), resting);
+        const render::WorldPoint grabbed = workspace.Mapping().PixelToWorld(120, 80);
+        const render::WorldRect before = workspace.Mapping().visible;
+        QCOMPARE(navigation.PanPress(Qt::MouseButton(button), QPointF(120.0, 80.0)), pans);
+        QCOMPARE(navigation.PanMove(QPointF(150.0, 60.0)), pans);
+        if (!pans) {
+            QCOMPARE(workspace.Mapping().visible, before);
+            QVERIFY(!navigation.PanRelease(Qt::NoButton));
+            return;
+        }
+        QCOMPARE(navigation.Pointer(Qt::SizeAllCursor), Qt::ClosedHandCursor);
+        const render::PixelPoint now = workspace.Mapping().WorldToPixel(grabbed);
+        QVERIFY2(qAbs(now.x - 150) <= 1 && qAbs(now.y - 60) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(now.x).arg(now.y)));
+        // The view moved, the extent with it: the scroll bars can come back.
+        const render::WorldRect e = workspace.Mapping().extent;
+        const render::WorldRect v = workspace.Mapping().visible;
+        QVERIFY(e.left <= v.left && e.right >= v.right && e.bottom <= v.bottom && e.top >= v.top);
+        // The other panning button still held: the pan goes on.
+        const Qt::MouseButton other = button == Qt::MiddleButton ? Qt::LeftButton : Qt::MiddleButton;
+        QVERIFY(navigation.PanRelease(other));
+        QVERIFY(navigation.Panning());
+        QVERIFY(navigation.PanRelease(Qt::NoButton));
+        QVERIFY(!navigation.Panning());
+        QVERIFY(!navigation.PanMove(QPointF(10.0, 10.0)));
+        QCOMPARE(navigation.Pointer(Qt::SizeAllCursor), resting);
+    }
+
+    // How a wheel turn reads: the delta as a signed 16-bit value, zero
+    // zooming out; sideways turns and empty touchpad markers are no turns.
+    void wheelReadings_data()
+    {
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("turn");
+        QTest::addColumn<bool>("zoomsIn");
+        QTest::newRow("up") << QPoint(0, 120) << int(Qt::NoScrollPhase) << true << true;
+        QTest::newRow("down") << QPoint(0, -120) << int(Qt::NoScrollPhase) << true << false;
+        QTest::newRow("zero") << QPoint(0, 0) << int(Qt::NoScrollPhase) << true << false;
+        QTest::newRow("high bits only") << QPoint(0, 0x10000) << int(Qt::NoScrollPhase) << true << false;
+        QTest::newRow("negative as 16 bits") << QPoint(0, 0x8000) << int(Qt::NoScrollPhase) << true << false;
+        QTest::newRow("diagonal") << QPoint(40, 120) << int(Qt::ScrollUpdate) << true << true;
+        QTest::newRow("sideways") << QPoint(120, 0) << int(Qt::NoScrollPhase) << false << false;
+        QTest::newRow("touchpad begins") << QPoint() << int(Qt::ScrollBegin) << false << false;
+        QTest::newRow("touchpad ends") << QPoint() << int(Qt::ScrollEnd) << false << false;
+        QTest::newRow("touchpad last turn") << QPoint(0, 15) << int(Qt::ScrollEnd) << true << true;
+    }
+
+    void wheelReadings()
+    {
+        QFETCH(QPoint, angle);
+        QFETCH(int, phase);
+        QFETCH(bool, turn);
+        QFETCH(bool, zoomsIn);
+        QCOMPARE(view::ViewNavigation::IsWheelTurn(angle, Qt::ScrollPhase(phase)), turn);
+        if (turn)
+            QCOMPARE(view::ViewNavigation::WheelStep(angle.y()) < 0.0f, zoomsIn);
+    }
+
+    // A zoom step with the pointer outside the window keeps the window's
+    // centre still; the bars then show the centre and step a tenth of the
+    // window, never less than one unit, the page at least a tenth of the range.
+    void zoomOutsideTheWindowAndTheBars()
+    {
+        view::Workspace workspace;
+        workspace.SetWindowSize(QSize(400, 300));
+        workspace.ScrollToMiddle();
+        view::ViewNavigation navigation(workspace);
+        const render::WorldPoint centre = workspace.Mapping().visible.Centre();
+        const std::optional<QPointF> outside[] = {std::nullopt, QPointF(-5.0, 40.0), QPointF(200.0, 300.5)};
+        for (const std::optional<QPointF> &pointer : outside) {
+            navigation.ZoomStep(render::ViewMapping::kZoomStep, pointer);
+            const render::WorldPoint now = workspace.Mapping().visible.Centre();
+            QVERIFY(qAbs(now.x - centre.x) < 0.01f && qAbs(now.y - centre.y) < 0.01f);
+        }
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            const view::ViewNavigation::BarSettings bar = navigation.Bar(orientation);
+            QCOMPARE(bar.value, view::Workspace::kScrollRange / 2);
+            QVERIFY(bar.singleStep >= 1);
+            QCOMPARE(bar.pageStep, qMax(bar.singleStep, view::Workspace::kScrollRange / 10));
+        }
+        // Zoomed in, the window is a smaller part of the extent: smaller steps.
+        const int wide = navigation.Bar(Qt::Horizontal).singleStep;
+        for (int step = 0; step < 12; ++step)
+            navigation.ZoomStep(-render::ViewMapping::kZoomStep, QPointF(200.0, 150.0));
+        const int narrow = navigation.Bar(Qt::Horizontal).singleStep;
+        QVERIFY2(narrow >= 1 && narrow < wide, qPrintable(QStringLiteral("%1 %2").arg(narrow).arg(wide)));
+    }
+
     // On a dense screen the workspace is composed in the screen's pixels:
     // twice as many each way at a device pixel ratio of 2, the same world
     // area, the same colours where nothing changes.
@@ -151,15 +266,15 @@ private slots:
     {
         EditingFixture f;
         f.NewDesign(EditingFixture::Wizard(f.Picture(100, 50), QString(), false, 1, 0));
-        QCOMPARE(f.view->ZoomText(), QStringLiteral("Zoom 100%"));
+        QCOMPARE(f.view->View().ZoomText(), QStringLiteral("Zoom 100%"));
         Wheel(f, QPointF(400, 300), 120);
-        QCOMPARE(f.view->ZoomText(), QStringLiteral("Zoom 125%"));
+        QCOMPARE(f.view->View().ZoomText(), QStringLiteral("Zoom 125%"));
         Wheel(f, QPointF(400, 300), -120);
 
-        QVERIFY(f.view->SelectionText().isEmpty());
+        QVERIFY(f.view->Session().SelectionReadout().isEmpty());
         const render::WorldPoint c = f.doc.picture.Centre();
         f.Click(f.PixelOf(c.x - 10.0f, c.y - 5.0f));
-        const QString atRest = f.view->SelectionText();
+        const QString atRest = f.view->Session().SelectionReadout();
         const double mm = f.view->Session().MillimetresPerUnit();
         const render::WorldRect size = f.doc.picture.UnrotatedBounds();
         QVERIFY2(atRest.contains(QLocale().toString(size.Width() * mm, 'f', 1)), qPrintable(atRest));
@@ -169,10 +284,10 @@ private slots:
 
         f.Press(f.PixelOf(c.x - 10.0f, c.y - 5.0f));
         f.DragTo(f.PixelOf(c.x + 30.0f, c.y - 5.0f));
-        const QString during = f.view->SelectionText();
+        const QString during = f.view->Session().SelectionReadout();
         QVERIFY(during != atRest);
         f.Release(f.PixelOf(c.x + 30.0f, c.y - 5.0f));
-        QCOMPARE(f.view->SelectionText(), during);
+        QCOMPARE(f.view->Session().SelectionReadout(), during);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "base/UserSettings.h"
 #include "dialogs/CModalDialogs.h"
 #include "dialogs/PrinterSeam.h"
+#include "tests/support/NoPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "document/CVormicaDoc.h"
 #include "render/Placement.h"
@@ -74,16 +75,10 @@ private:
     QByteArray previous_;
 };
 
-class NoPrinters : public dialogs::PrinterSeam {
-public:
-    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
-    void ShowPreview(QWidget *, const PagePainter &) override {}
-};
-
 // The application as started, with scripted dialogs and no printers.
 struct AppFixture {
     dialogs::ScriptedDialogs dialogs;
-    NoPrinters printers;
+    dialogs::NoPrinters printers;
     app::CVormicaApp app;
 
     // With `realPrinters` the program's own print dialogs and preview.
@@ -450,7 +445,7 @@ void TestMainFrame::commandStatesFollowTheView()
 
     // A command: the toggle's check mark follows insideOnly.
     preview->trigger();
-    QVERIFY(view->InsideOnly());
+    QVERIFY(view->View().InsideOnly());
     QVERIFY(preview->isChecked());
     preview->trigger();
     QVERIFY(!preview->isChecked());
@@ -509,14 +504,14 @@ void TestMainFrame::commandLineDesignSkipsWizard()
     QVERIFY(f.Start(design, true));
     QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
     view::CVormicaView *view = f.app.View();
-    QTRY_VERIFY(!view->FirstDrawPending() || withDesign);
+    QTRY_VERIFY(!view->FirstPaint().FirstDrawPending() || withDesign);
     QApplication::processEvents();
-    QCOMPARE(view->WizardStarted(), !withDesign);
+    QCOMPARE(view->FirstPaint().WizardStarted(), !withDesign);
     QCOMPARE(f.app.Document().GetPathName().isEmpty(), !withDesign);
     if (withDesign) {
         QVERIFY(f.dialogs.wizardStarts.empty());
         QTRY_VERIFY(view->Session().CaseApplied());
-        QVERIFY(view->SkinRasterValid() || !view->RecomposePending());
+        QVERIFY(view->View().SkinRasterValid() || !view->View().Stale());
     }
 }
 

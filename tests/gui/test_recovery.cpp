@@ -9,6 +9,7 @@
 #include "document/RecoveryFile.h"
 #include "render/TextTag.h"
 #include "tests/support/KnownDesign.h"
+#include "tests/support/NoPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "view/CVormicaView.h"
 
@@ -31,15 +32,9 @@ namespace {
 constexpr char kChildVariable[] = "VORMICA_RECOVERY_CHILD";
 constexpr char kPictureVariable[] = "VORMICA_RECOVERY_PICTURE";
 
-class NoPrinters : public dialogs::PrinterSeam {
-public:
-    Choice ChoosePrinter(QPrinter &, QWidget *, PageChoices &) override { return Choice::Cancelled; }
-    void ShowPreview(QWidget *, const PagePainter &) override {}
-};
-
 struct AppFixture {
     dialogs::ScriptedDialogs dialogs;
-    NoPrinters printers;
+    dialogs::NoPrinters printers;
     app::CVormicaApp app;
 
     explicit AppFixture(std::chrono::milliseconds interval = app::CVormicaApp::kAutosaveInterval)

@@ -75,7 +75,7 @@ struct EditingFixture {
         };
         view->SetServices(services);
         // Each test runs New itself, with the answers it needs.
-        view->SetWizardStarted(true);
+        view->FirstPaint().SetWizardStarted(true);
         view->SetDocument(&doc);
         view->resize(820, 620);
         view->show();

@@ -144,6 +144,8 @@ private slots:
     void skinRasterIsPaperSizedAndCentred();
     void firstPaintRules_data();
     void firstPaintRules();
+    void outputBeforeAPaintLeavesTheView_data();
+    void outputBeforeAPaintLeavesTheView();
     void cancelledWizardLeavesTheFirstModel();
     void missingCatalogue();
     void commandStates_data();
@@ -189,7 +191,7 @@ void TestView::zoomSteps()
     }
     QVERIFY(qAbs(f.view->Mapping().unitsPerPixel - expected) < 1e-4f);
     QCOMPARE(f.view->Session().Selection(), SelectionKind::Hidden);
-    QVERIFY(f.view->RecomposePending());
+    QVERIFY(f.view->View().Stale());
 }
 
 void TestView::wheelEventsZoom_data()
@@ -249,7 +251,7 @@ void TestView::compositionOnlyWhenStale()
     Fixture f;
     QVERIFY(f.ShowAndPaint());
     f.view->viewport()->repaint();
-    const int before = f.view->CompositionCount();
+    const int before = f.view->View().CompositionCount();
     QVERIFY(before > 0);
     if (change == "select") {
         f.view->Session().Select(SelectionKind::None);
@@ -266,8 +268,8 @@ void TestView::compositionOnlyWhenStale()
     QApplication::processEvents();
     f.view->viewport()->repaint();
     f.view->viewport()->repaint();
-    QCOMPARE(f.view->CompositionCount() - before, compositions);
-    QVERIFY(!f.view->RecomposePending());
+    QCOMPARE(f.view->View().CompositionCount() - before, compositions);
+    QVERIFY(!f.view->View().Stale());
 }
 
 void TestView::skinRasterIsPaperSizedAndCentred_data()
@@ -290,9 +292,9 @@ void TestView::skinRasterIsPaperSizedAndCentred()
     QVERIFY(f.ShowAndPaint());
     QTRY_VERIFY(f.view->Session().CaseApplied());
     f.view->viewport()->repaint();
-    QVERIFY(f.view->SkinRasterValid());
-    QCOMPARE(f.view->SkinRaster().size(), size);
-    const QImage &raster = f.view->SkinRaster();
+    QVERIFY(f.view->View().SkinRasterValid());
+    QCOMPARE(f.view->View().SkinRaster().size(), size);
+    const QImage &raster = f.view->View().SkinRaster();
     const int cx = size.width() / 2;
     const int cy = size.height() / 2;
     QCOMPARE(raster.pixel(cx, cy) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
@@ -337,14 +339,47 @@ void TestView::firstPaintRules()
     QApplication::processEvents();
     f.view->viewport()->repaint();
     QCOMPARE(f.newDocumentRuns, openedFromFile ? 0 : 1);
-    QCOMPARE(f.view->WizardStarted(), !openedFromFile);
-    QVERIFY(!f.view->FirstDrawPending() || openedFromFile);
+    QCOMPARE(f.view->FirstPaint().WizardStarted(), !openedFromFile);
+    QVERIFY(!f.view->FirstPaint().FirstDrawPending());
     if (openedFromFile) {
         QCOMPARE(f.doc.caseApplyPending, 0);
         QVERIFY(f.view->Session().CaseApplied());
         QVERIFY(f.view->Session().TextShown());
         QCOMPARE(f.doc.outline.PointCount(), 4);
     }
+}
+
+void TestView::outputBeforeAPaintLeavesTheView_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("print") << int(cmd::kPrint);
+    QTest::newRow("print preview") << int(cmd::kPrintPreview);
+    QTest::newRow("outline test") << int(cmd::kPrintOutlineTest);
+    QTest::newRow("cut line") << int(cmd::kExportCutLine);
+}
+
+// An opened design printed before the window has painted it: the skin
+// raster is made and the case applied, and the view stays where the user
+// scrolled it.
+void TestView::outputBeforeAPaintLeavesTheView()
+{
+    QFETCH(int, command);
+    Fixture f;
+    f.doc.caseApplyPending = 1;
+    f.view->OnInitialUpdate();
+    for (int i = 0; i < 3; ++i) {
+        f.view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        f.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    const render::WorldRect scrolled = f.view->Mapping().visible;
+    const int barValue = f.view->horizontalScrollBar()->value();
+    QVERIFY(!f.view->View().SkinRasterValid());
+    f.Command(command);
+    QVERIFY(f.view->View().SkinRasterValid());
+    QCOMPARE(f.doc.caseApplyPending, 0);
+    QVERIFY(f.view->Session().CaseApplied());
+    QCOMPARE(f.view->Mapping().visible, scrolled);
+    QCOMPARE(f.view->horizontalScrollBar()->value(), barValue);
 }
 
 void TestView::cancelledWizardLeavesTheFirstModel()
@@ -395,7 +430,7 @@ void TestView::missingCatalogue()
         QVERIFY2(f.State(id).enabled, qPrintable(QString::number(id)));
     f.doc.caseApplyPending = 1;
     f.view->viewport()->repaint();
-    QVERIFY(!f.view->SkinRasterValid());
+    QVERIFY(!f.view->View().SkinRasterValid());
     f.Command(cmd::kPrint);
     QCOMPARE(f.printers.dialogs, 0);
     // The explanatory line is drawn over the empty (white) workspace.
@@ -519,8 +554,8 @@ void TestView::printedSkinIgnoresScrolling()
     }
     QVERIFY(qAbs(f.view->Mapping().visible.Centre().x) > 10.0f);
     f.view->viewport()->repaint();
-    QVERIFY(f.view->SkinRasterValid());
-    QCOMPARE(f.view->SkinRaster().convertToFormat(QImage::Format_RGB32),
+    QVERIFY(f.view->View().SkinRasterValid());
+    QCOMPARE(f.view->View().SkinRaster().convertToFormat(QImage::Format_RGB32),
              exported.convertToFormat(QImage::Format_RGB32));
 }
 
@@ -592,7 +627,7 @@ void TestView::noPrinterInstalledOffersPdf()
     Fixture f;
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->SkinRasterValid());
+    QTRY_VERIFY(f.view->View().SkinRasterValid());
     f.printers.choice = dialogs::PrinterSeam::Choice::NoneInstalled;
     f.dialogs.messageAnswers.push_back(dialogs::MessageAnswer(answer));
     const QString path = dir.filePath("page"); // the suffix is added
@@ -619,13 +654,13 @@ void TestView::outlineTestAndCutLine()
     f.doc.caseApplyPending = 1;
     f.doc.backgroundColour = 0x0000FF;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->SkinRasterValid());
+    QTRY_VERIFY(f.view->View().SkinRasterValid());
     f.printers.choice = dialogs::PrinterSeam::Choice::Printer;
     f.printers.registrationMarks = true;
     f.printers.pdfPath = dir.filePath("outline.pdf");
     f.Command(cmd::kPrintOutlineTest);
     QVERIFY(QFile::exists(f.printers.pdfPath));
-    QVERIFY(f.view->PrintChoices().registrationMarks);
+    QVERIFY(f.view->Output().Choices().registrationMarks);
     // No picture and no background: the page holds only lines, no image.
     QFile pdf(f.printers.pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -651,7 +686,7 @@ void TestView::printCommand()
     Fixture f;
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->SkinRasterValid());
+    QTRY_VERIFY(f.view->View().SkinRasterValid());
     f.printers.choice = dialogs::PrinterSeam::Choice(choice);
     f.printers.pdfPath = dir.filePath("skin.pdf");
     f.Command(cmd::kPrint);
@@ -678,8 +713,8 @@ void TestView::previewDrawsThePrintedPage()
     f.doc.caseApplyPending = 1;
     f.doc.backgroundColour = 0x00FF00;
     QVERIFY(f.ShowAndPaint());
-    QTRY_VERIFY(f.view->SkinRasterValid());
-    const int compositions = f.view->CompositionCount();
+    QTRY_VERIFY(f.view->View().SkinRasterValid());
+    const int compositions = f.view->View().CompositionCount();
     f.Command(cmd::kPrintPreview);
     QVERIFY(f.printers.previewPainter);
     const render::PageGeometry page{.paintRect = QRect(0, 0, 1600, 2200)};
@@ -692,12 +727,12 @@ void TestView::previewDrawsThePrintedPage()
     }
     {
         QPainter p(&printed);
-        output::DrawSkinPage(p, f.view->PrintSource(), page);
+        output::DrawSkinPage(p, f.view->Output().Source(), page);
     }
     QCOMPARE(preview, printed);
     QVERIFY(preview != QImage(preview.size(), QImage::Format_RGB32));
     // The page is composed from the design; the window's own composition stays.
-    QCOMPARE(f.view->CompositionCount(), compositions);
+    QCOMPARE(f.view->View().CompositionCount(), compositions);
 }
 
 void TestView::realPreviewDialogPaintsThePage()

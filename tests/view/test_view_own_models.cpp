@@ -106,11 +106,11 @@ void TestViewOwnModels::refusedFileLeavesTheCatalogue()
     file.close();
     Fixture f(path);
     QVERIFY(f.view->Catalogue());
-    QVERIFY(f.view->UserModelsProblem().contains(path));
+    QVERIFY(f.view->Catalogues().UserModelsProblem().contains(path));
     QCOMPARE(f.view->Catalogue()->CaseCount(), f.view->Catalogue()->ShippedCaseCount());
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
-    QVERIFY(f.view->HasCaseModel());
+    QVERIFY(f.view->Output().HasCaseModel());
     QCOMPARE(QFileInfo(path).size(), 2 * 1024 * 1024);
 }
 
@@ -127,7 +127,7 @@ void TestViewOwnModels::designOnAnOwnModelFollowsEdits()
     f.doc.caseApplyPending = 1;
     QVERIFY(f.ShowAndPaint());
     QVERIFY(SamePoints(f.doc.outline.points, f.view->Catalogue()->OutlinePoints(own)));
-    QVERIFY(f.view->HasCaseModel());
+    QVERIFY(f.view->Output().HasCaseModel());
     QVERIFY(f.dialogs.messages.empty());
     const std::vector<render::OutlinePoint> before = f.doc.outline.points;
 
