@@ -68,16 +68,16 @@ private slots:
         QVERIFY(Open(f, first));
         QVERIFY(f.doc.picture.IsPreview());
         // Never printed from the first look.
-        QVERIFY(!f.view->SkinRasterValid());
+        QVERIFY(!f.view->View().SkinRasterValid());
         QVERIFY(Open(f, second));
         QVERIFY(f.doc.picture.IsPreview());
-        const int before = f.view->CompositionCount();
+        const int before = f.view->View().CompositionCount();
         QTRY_VERIFY_WITH_TIMEOUT(!f.doc.picture.IsPreview(), 20000);
         QCOMPARE(f.doc.picture.sourceBitmap.size(), QSize(2600, 2200));
         QVERIFY(qBlue(f.doc.picture.sourceBitmap.pixel(5, 5)) > 240);
         f.Paint();
-        QVERIFY(f.view->CompositionCount() > before);
-        QVERIFY(f.view->SkinRasterValid());
+        QVERIFY(f.view->View().CompositionCount() > before);
+        QVERIFY(f.view->View().SkinRasterValid());
         QVERIFY(!f.doc.IsModified());
         QCOMPARE(f.view->Session().History().count(), 0);
         // The first design's decode ended unused.
@@ -94,11 +94,13 @@ private slots:
         QVERIFY(WriteFile(path, DesignWith(3000, 2000, qRgb(0, 160, 0))));
         QVERIFY(Open(f, path));
         QVERIFY(f.doc.picture.IsPreview());
-        f.view->PrepareOffscreen();
+        QVERIFY(f.view->Output().Source().ComposeAt({400, 200}).isNull());
+        QVERIFY(f.view->Output().PrepareSkinRaster());
         QVERIFY(!f.doc.picture.IsPreview());
         QCOMPARE(f.doc.picture.sourceBitmap.size(), QSize(3000, 2000));
-        QVERIFY(f.view->SkinRasterValid());
-        QVERIFY(f.view->PrintSource().ComposeAt(f.view->SkinRaster().size()) == f.view->SkinRaster());
+        QVERIFY(f.view->View().SkinRasterValid());
+        const QImage &raster = f.view->View().SkinRaster();
+        QCOMPARE(f.view->Output().Source().ComposeAt(raster.size()), raster);
     }
 
     // The whole picture put in place while the button is down: a click that
@@ -182,7 +184,7 @@ private slots:
         // The swap itself is no step of its own.
         QCOMPARE(f.view->Session().History().count(), 1);
         f.Paint();
-        QVERIFY(f.view->SkinRasterValid());
+        QVERIFY(f.view->View().SkinRasterValid());
     }
 };
 
