@@ -6,7 +6,9 @@
 #include "bench/BenchInputs.h"
 #include "bench/MemoryProbe.h"
 #include "catalogue/Catalogue.h"
+#include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/FullPicture.h"
 #include "document/SkinDesign.h"
 #include "document/SkinRaster.h"
 #include "output/ExportCommand.h"
@@ -475,6 +477,53 @@ void load_picture_jpeg_12mp(benchmark::State &state)
     }
 }
 
+void load_picture_jpeg_48mp(benchmark::State &state)
+{
+    const QByteArray &jpeg = bench::Photo48mpJpeg();
+    for (auto _ : state) {
+        PlacedRaster raster;
+        const int loaded = raster.LoadPictureFromBytes(jpeg);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+// Reading a design that holds the 48 MP JPEG and composing the window showing
+// the whole picture, as after Open: what the interface thread does before the
+// user sees the design. The whole picture decodes on a worker meanwhile;
+// between runs it is cancelled and the worker left to end, untimed.
+void open_design_48mp_first_view(benchmark::State &state)
+{
+    static const QByteArray design = [] {
+        document::CVormicaDoc doc;
+        doc.pictureBytes = bench::Photo48mpJpeg();
+        doc.hasPictureBytes = true;
+        doc.backgroundColour = kBackground;
+        return doc.SaveToBytes();
+    }();
+    const TextInputs &text = Text();
+    ViewMapping mapping;
+    mapping.visible.Set(-1, -1, 1, 1);
+    mapping.unitsPerPixel = 8400.0f / kWindowWidth; // the 8000 × 6000 picture whole
+    mapping.SetPixelRect(0, 0, kWindowWidth, kWindowHeight);
+    QImage target = CreateRaster(kWindowWidth, kWindowHeight);
+    bool firstLook = false;
+    for (auto _ : state) {
+        auto doc = std::make_unique<document::CVormicaDoc>();
+        doc->LoadFromBytes(design);
+        doc->picture.PrepareForDrawing();
+        FillSolid(target, kBackground);
+        ComposeSkin(target, mapping, doc->picture, text.raster, bench::BenchOutline(), false, false, text.tag,
+                    true);
+        benchmark::DoNotOptimize(target.constBits());
+        state.PauseTiming();
+        firstLook = doc->picture.IsPreview();
+        doc.reset();
+        document::FullPicture::WaitForAll();
+        state.ResumeTiming();
+    }
+    state.counters["first_look"] = firstLook ? 1 : 0;
+}
+
 void reference_decode_jpeg_12mp(benchmark::State &state)
 {
     QByteArray jpeg = bench::Photo12mpJpeg();
@@ -612,6 +661,7 @@ void PrintRatios(const RatioReporter &reporter)
         {"rotate_picture_12mp_45", "reference_vips_rotate_12mp_45", 0.4, true},
         {"grey_copy_12mp", "reference_copy_12mp", 1.2},
         {"load_picture_jpeg_12mp", "reference_decode_jpeg_12mp", 1.15},
+        {"open_design_48mp_first_view", "load_picture_jpeg_48mp", 0.3},
     };
     // Wall-clock ratios carry whatever else the machine is doing; the
     // processor-time ratios beside them are steadier on a shared machine.
@@ -684,6 +734,8 @@ BENCHMARK(grey_copy_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_copy_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_picture_jpeg_12mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(reference_decode_jpeg_12mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_picture_jpeg_48mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_design_48mp_first_view)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_picture_100mp_45)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

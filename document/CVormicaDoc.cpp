@@ -249,6 +249,9 @@ void CVormicaDoc::ClearPictureBytes()
 {
     pictureBytes = QByteArray();
     hasPictureBytes = false;
+    // The whole decode of those bytes is wanted no more (an undo step that
+    // holds it keeps it going).
+    fullPicture.reset();
 }
 
 bool CVormicaDoc::ImportPicture(const QString &path, QString *problem, render::PictureDecoder::Status *status,
@@ -275,12 +278,19 @@ bool CVormicaDoc::ImportPicture(const QString &path, QString *problem, render::P
         return refuse(Status::Unreadable, PictureProblemText(Status::Unreadable), {});
     }
     Status decodeStatus = Status::Ok;
-    QString why;
-    QSize declared;
-    const QImage decoded = DecodePictureWithinBudget(*this, bytes, decodeStatus, why, &declared);
-    if (decoded.isNull())
-        return refuse(decodeStatus == Status::Ok ? Status::DecodeFailed : decodeStatus, why, declared);
-    picture.LoadDecodedPicture(decoded);
+    // A large JPEG shows at once from a first look, decoded whole meanwhile.
+    const FirstLook look = ReadFirstLook(*this, bytes);
+    if (look.level > 0) {
+        ShowFirstLook(*this, look, bytes);
+    } else {
+        QString why;
+        QSize declared;
+        const QImage decoded = DecodePictureWithinBudget(*this, bytes, decodeStatus, why, &declared);
+        if (decoded.isNull())
+            return refuse(decodeStatus == Status::Ok ? Status::DecodeFailed : decodeStatus, why, declared);
+        picture.LoadDecodedPicture(decoded);
+        fullPicture.reset();
+    }
     pictureBytes = std::move(bytes);
     hasPictureBytes = true;
     pictureStatus = decodeStatus;

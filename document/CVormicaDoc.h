@@ -94,14 +94,16 @@ public:
     // Keeps a copy of the picture file for saving. False when it cannot be
     // read (or is over kMaxPictureBytes); the design then holds no bytes.
     bool ImportPictureBytes(const QString &path);
-    // Drops the picture bytes: count 0, hasPictureBytes 0.
+    // Drops the picture bytes: count 0, hasPictureBytes 0, and the whole
+    // decode behind a first look of them.
     void ClearPictureBytes();
     // Reads the picture file once and puts it in place of the design's
     // picture, its bytes kept for saving, when it decodes within the memory
     // budget (DecodePictureWithinBudget); the caller then places it. Otherwise
     // the design keeps its picture and bytes, and `problem`, `status` and
     // `declaredSize` (when given) say why: a file over kMaxPictureBytes is
-    // TooLarge with no size, one that cannot be read Unreadable.
+    // TooLarge with no size, one that cannot be read Unreadable. A large JPEG
+    // is put in place as a first look (DecodeDesignPicture).
     bool ImportPicture(const QString &path, QString *problem = nullptr,
                        render::PictureDecoder::Status *status = nullptr, QSize *declaredSize = nullptr);
 

@@ -3,6 +3,8 @@
 #include "document/SkinDesign.h"
 #include "render/RasterBudget.h"
 
+#include <algorithm>
+
 namespace vormica::document {
 
 namespace {
@@ -54,13 +56,92 @@ QImage DecodePictureWithinBudget(const SkinDesign &design, const QByteArray &byt
     return status == Status::Ok ? picture : QImage();
 }
 
+namespace {
+
+// The reduced decode's level for a first look at a picture of `size`, or 0
+// when it decodes whole at once.
+int FirstLookLevel(QSize size)
+{
+    if (int64_t(size.width()) * size.height() <= kFirstLookPixels)
+        return 0;
+    int level = 1;
+    while (level < 3 && std::max(size.width(), size.height()) > (kFirstLookSide << level))
+        ++level;
+    return level;
+}
+
+} // namespace
+
+FirstLook ReadFirstLook(const SkinDesign &design, const QByteArray &bytes)
+{
+    using Status = render::PictureDecoder::Status;
+    if (render::PictureDecoder::DetectFormat(bytes) != "jpeg")
+        return {};
+    Status status = Status::Ok;
+    const QSize declared = render::PictureDecoder::DeclaredSize(bytes, &status);
+    const int level = status == Status::Ok ? FirstLookLevel(declared) : 0;
+    if (level == 0)
+        return {};
+    // Over the budget the whole decode would be refused: so is the first look.
+    const int64_t needed =
+        bytes.size() + TextBytes(design.textRaster) + render::PreparedRasterBytes(declared.width(), declared.height());
+    if (needed > render::kDesignMemoryBudget)
+        return {};
+    FirstLook look;
+    look.reduced = render::PictureDecoder::DecodeReduced(bytes, level);
+    if (look.reduced.isNull())
+        return {};
+    const int block = 1 << level;
+    const QSize stored((declared.width() + block - 1) / block, (declared.height() + block - 1) / block);
+    // Turned upright by its orientation tag, the picture swaps its sides.
+    look.fullSize = look.reduced.size() == stored ? declared : declared.transposed();
+    look.level = level;
+    return look;
+}
+
+bool ShowFirstLook(SkinDesign &design, const FirstLook &look, const QByteArray &bytes)
+{
+    if (look.level == 0 || !design.picture.LoadPicturePreview(look.reduced, look.level, look.fullSize))
+        return false;
+    design.fullPicture = std::make_shared<FullPicture>(bytes, look.level);
+    design.pictureStatus = render::PictureDecoder::Status::Ok;
+    design.pictureProblem.clear();
+    return true;
+}
+
+bool ShowsFirstLook(const SkinDesign &design)
+{
+    return design.fullPicture && design.picture.IsPreview();
+}
+
+bool CompleteDesignPicture(SkinDesign &design, bool wait)
+{
+    if (!ShowsFirstLook(design) || (!wait && !design.fullPicture->Ready()))
+        return false;
+    const FullPicture::Result result = design.fullPicture->Wait();
+    if (design.picture.CompletePicture(result.picture, result.copies))
+        return true;
+    // Decoded short of the whole picture: shown as a picture that does not decode.
+    const render::Placement placement = design.picture.placement;
+    design.picture.Clear();
+    design.picture.placement = placement;
+    design.pictureStatus = result.status == render::PictureDecoder::Status::Ok
+                               ? render::PictureDecoder::Status::DecodeFailed
+                               : result.status;
+    design.pictureProblem = PictureProblemText(design.pictureStatus);
+    return true;
+}
+
 bool DecodeDesignPicture(SkinDesign &design)
 {
     using Status = render::PictureDecoder::Status;
     design.picture.Clear();
+    design.fullPicture.reset();
     design.pictureStatus = Status::Ok;
     design.pictureProblem.clear();
     if (!design.hasPictureBytes)
+        return true;
+    if (ShowFirstLook(design, ReadFirstLook(design, design.pictureBytes), design.pictureBytes))
         return true;
     const QImage picture =
         DecodePictureWithinBudget(design, design.pictureBytes, design.pictureStatus, design.pictureProblem);

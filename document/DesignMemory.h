@@ -2,6 +2,7 @@
 
 #include "render/PictureDecoder.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -22,7 +23,39 @@ int64_t PreparedDesignBytes(const SkinDesign &design);
 // anything is decoded. On failure the raster stays empty and pictureStatus and
 // pictureProblem say why; the bytes are kept. True when the picture decoded
 // (or there are no picture bytes).
+// A large JPEG shows at once from a first look (ReadFirstLook) and is decoded
+// whole on a worker thread; CompleteDesignPicture puts it in place.
 bool DecodeDesignPicture(SkinDesign &design);
+
+// Pictures of more pixels than this get a first look; smaller ones decode at
+// once. A first look is reduced until its longer side is at most
+// kFirstLookSide, as a window showing the whole picture samples it.
+inline constexpr int64_t kFirstLookPixels = 4'000'000;
+inline constexpr int kFirstLookSide = 2048;
+
+// The first look at picture `bytes` for `design`: the reduced decode, its
+// level and the whole picture's size (turned upright); level 0 when the
+// picture gets none (small, not a JPEG, refused, over the design's budget,
+// or not decoding).
+struct FirstLook {
+    QImage reduced;
+    int level = 0;
+    QSize fullSize;
+};
+FirstLook ReadFirstLook(const SkinDesign &design, const QByteArray &bytes);
+
+// Shows `look` as the design's picture and starts decoding `bytes` whole;
+// pictureBytes are left to the caller. False, nothing changed, for an empty look.
+bool ShowFirstLook(SkinDesign &design, const FirstLook &look, const QByteArray &bytes);
+
+// Puts the whole picture in place of the first look once its decode has
+// ended, or waits for it with `wait` (printing and export wait). A picture
+// that does not decode whole leaves the raster empty, saying why, as
+// DecodeDesignPicture would. True when the design's picture changed.
+bool CompleteDesignPicture(SkinDesign &design, bool wait);
+
+// The design's picture is a first look whose whole decode has not been put in place.
+bool ShowsFirstLook(const SkinDesign &design);
 
 // Decodes `bytes` as a picture to replace the design's, when it, its bytes
 // and the design's text stay within render::kDesignMemoryBudget; the design

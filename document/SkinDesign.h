@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FullPicture.h"
 #include "render/OutlineShape.h"
 #include "render/PictureDecoder.h"
 #include "render/PlacedRaster.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace vormica::document {
 
@@ -40,6 +42,11 @@ struct SkinDesign {
     render::PictureDecoder::Status pictureStatus = render::PictureDecoder::Status::Ok;
     // The same for the user, one sentence naming what is wrong; empty when Ok.
     QString pictureProblem;
+    // The whole decode behind a first look of the picture (DesignMemory.h),
+    // kept after it is put in place so that an undo step copied while the
+    // first look showed gets the whole picture back. Null when the picture
+    // was decoded at once. Never stored.
+    std::shared_ptr<FullPicture> fullPicture;
 };
 
 } // namespace vormica::document

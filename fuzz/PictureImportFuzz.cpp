@@ -48,7 +48,10 @@ int FuzzPictureImport(const uint8_t *data, size_t size)
     design.pictureBytes = QByteArray(bytes.constData(), bytes.size());
     design.hasPictureBytes = 1;
     const float angle = kAngles[size % std::size(kAngles)];
-    const bool decoded = document::DecodeDesignPicture(design);
+    bool decoded = document::DecodeDesignPicture(design);
+    // A first look is followed by its whole decode, which may still fail.
+    if (document::CompleteDesignPicture(design, true))
+        decoded = design.picture.hasContent;
     if (decoded != !picture.isNull() || decoded != design.pictureProblem.isEmpty())
         std::abort();
     if (decoded) {

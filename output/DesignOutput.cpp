@@ -7,6 +7,7 @@
 #include "catalogue/UserCatalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "document/SkinRaster.h"
 #include "output/SkinPage.h"
 
@@ -29,6 +30,8 @@ constexpr char kSkipPictureHint[] = "Add --skip-unreadable-picture to output the
 QImage PrepareForOutput(document::SkinDesign &design, const catalogue::Catalogue &catalogue,
                         render::WorldPoint centre, OutputState &state)
 {
+    // Printed and exported at full resolution, never from a first look.
+    document::CompleteDesignPicture(design, true);
     if (design.caseApplyPending) {
         state.textShown = design.hasTextTag;
         if (document::ApplyPendingCaseAndPaper(design, &catalogue))
@@ -90,6 +93,8 @@ bool LoadDesignForOutput(const QString &designPath, const OutputOptions &options
         ReportProblem(errors, designPath, base::LoadLocalizedString(document::FileResultStringId(opened)));
         return false;
     }
+    // Whether the picture is missing is known once it is decoded whole.
+    document::CompleteDesignPicture(doc, true);
     const QString pictureMissing = MissingPictureReason(doc);
     if (!pictureMissing.isEmpty() && !options.skipUnreadablePicture) {
         ReportProblem(errors, designPath,

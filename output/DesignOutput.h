@@ -33,7 +33,8 @@ struct OutputState {
 };
 
 // Prepares an opened design for output, for the view's printing and for the
-// command-line outputs alike: applies a pending case and paper
+// command-line outputs alike: waits for the whole picture behind a first
+// look (document::CompleteDesignPicture), applies a pending case and paper
 // (document::ApplyPendingCaseAndPaper) and composes the full-size skin raster
 // around `centre` (document::ComposeSkinRaster). A null image when the
 // catalogue has no paper for the design or the raster cannot be made.

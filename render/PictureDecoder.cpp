@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace vormica::render {
 
@@ -78,19 +79,35 @@ bool BmpTruncated(const QByteArray &bytes)
     return rowBytes > 0 && std::abs(height) > available / rowBytes;
 }
 
-// Qt's own allocation limit is global; ours is set for one read and put back.
-class AllocationLimitScope {
+// Qt's allocation limit is one global value that decoders on every thread
+// read, so it is raised once, before the first decode, to what the largest
+// picture we accept needs (8 bytes a pixel, the widest format a decoder may
+// choose), and never put back; our own size checks come first.
+void RaiseAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int64_t megabytes = PictureDecoder::kMaxPixels * 8 / (1024 * 1024) + 1;
+        QImageReader::setAllocationLimit(std::max(static_cast<int>(megabytes), QImageReader::allocationLimit()));
+    });
+}
+
+// The picture's bytes as a decoder on a worker thread reads them: once the
+// picture is no longer wanted, reading fails and the decoder stops.
+class CancellableBuffer : public QBuffer {
 public:
-    explicit AllocationLimitScope(int megabytes) : m_previous(QImageReader::allocationLimit())
+    CancellableBuffer(QByteArray *data, const std::atomic<bool> *cancel) : QBuffer(data), cancel_(cancel) {}
+
+protected:
+    qint64 readData(char *data, qint64 length) override
     {
-        QImageReader::setAllocationLimit(std::max(megabytes, m_previous));
+        if (cancel_ && cancel_->load(std::memory_order_relaxed))
+            return -1;
+        return QBuffer::readData(data, length);
     }
-    ~AllocationLimitScope() { QImageReader::setAllocationLimit(m_previous); }
-    AllocationLimitScope(const AllocationLimitScope &) = delete;
-    AllocationLimitScope &operator=(const AllocationLimitScope &) = delete;
 
 private:
-    int m_previous;
+    const std::atomic<bool> *cancel_;
 };
 
 // Format_RGB32, or Format_ARGB32 (not premultiplied) for a picture with an
@@ -219,27 +236,27 @@ QSize PictureDecoder::DeclaredSize(const QByteArray &bytes, Status *status)
     return declared;
 }
 
-QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+namespace {
+
+QImage DecodeChecked(const QByteArray &bytes, PictureDecoder::Status *status, const std::atomic<bool> *cancel)
 {
+    using Status = PictureDecoder::Status;
     Status probed = Status::Ok;
-    const QSize declared = DeclaredSize(bytes, &probed);
+    const QSize declared = PictureDecoder::DeclaredSize(bytes, &probed);
     if (probed != Status::Ok) {
         SetStatus(status, probed);
         return {};
     }
 
     QByteArray data(bytes); // shared, not copied
-    QBuffer buffer(&data);
+    CancellableBuffer buffer(&data, cancel);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, DetectFormat(bytes));
+    QImageReader reader(&buffer, PictureDecoder::DetectFormat(bytes));
     // Only the handler for the recognised format ever sees the bytes.
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
 
-    // Enough for the largest pixel format a decoder may choose (8 bytes a pixel).
-    const int64_t megabytes =
-        static_cast<int64_t>(declared.width()) * declared.height() * 8 / (1024 * 1024) + 1;
-    AllocationLimitScope limit(static_cast<int>(megabytes));
+    RaiseAllocationLimit();
 
     QImage image;
     if (reader.format() == "bmp") {
@@ -253,7 +270,7 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
                 image.fill(0);
         }
     }
-    if (!reader.read(&image) || image.isNull()) {
+    if (!reader.read(&image) || image.isNull() || (cancel && cancel->load())) {
         SetStatus(status, Status::DecodeFailed);
         return {};
     }
@@ -264,6 +281,47 @@ QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
     image = ToRaster(std::move(image));
     SetStatus(status, image.isNull() ? Status::DecodeFailed : Status::Ok);
     return image;
+}
+
+} // namespace
+
+QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status)
+{
+    return DecodeChecked(bytes, status, nullptr);
+}
+
+QImage PictureDecoder::Decode(const QByteArray &bytes, Status *status, const std::atomic<bool> &cancel)
+{
+    return DecodeChecked(bytes, status, &cancel);
+}
+
+QImage PictureDecoder::DecodeReduced(const QByteArray &bytes, int level)
+{
+    if (level < 1 || level > 3 || DetectFormat(bytes) != "jpeg")
+        return {};
+    Status probed = Status::Ok;
+    const QSize declared = DeclaredSize(bytes, &probed);
+    if (probed != Status::Ok)
+        return {};
+    QByteArray data(bytes); // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    RaiseAllocationLimit();
+    // The decoder scales by 1/2, 1/4 or 1/8 itself, rounding up as
+    // ReducePicture does, so nothing is resampled afterwards.
+    const int block = 1 << level;
+    const QSize reduced((declared.width() + block - 1) / block, (declared.height() + block - 1) / block);
+    reader.setScaledSize(reduced);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    if (image.size() != reduced && image.size() != reduced.transposed())
+        return {};
+    image = ToRaster(std::move(image));
+    return image.format() == QImage::Format_RGB32 ? image : QImage();
 }
 
 QImage PictureDecoder::DecodeFile(const QString &path, Status *status)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 
 namespace vormica::render {
@@ -50,6 +51,14 @@ public:
     // Format_ARGB32 when some pixel is not opaque (PlacedRaster then keeps
     // the picture over white and its coverage apart). The bytes are not changed.
     static QImage Decode(const QByteArray &bytes, Status *status = nullptr);
+    // As Decode, giving up (DecodeFailed) once `cancel` turns true: the
+    // decoder then reads no further bytes and ends at once.
+    static QImage Decode(const QByteArray &bytes, Status *status, const std::atomic<bool> &cancel);
+    // A JPEG reduced 2^level times on each side (1 to 3; the size
+    // ReducePicture gives, turned upright as Decode turns it), scaled by the
+    // decoder while it decodes, far quicker than the whole picture. A null
+    // image for other formats, other levels, or bytes that do not decode.
+    static QImage DecodeReduced(const QByteArray &bytes, int level);
     static QImage DecodeFile(const QString &path, Status *status = nullptr);
 };
 

@@ -81,10 +81,15 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
 {
     const int W = mapping.pixelRect.Width();
     const int H = mapping.pixelRect.Height();
-    const QImage &decoded = picture.sourceBitmap;
+    // A first look has only a reduced copy: it is sampled as that level of
+    // the picture it stands for.
+    const bool preview = picture.IsPreview();
+    const QImage decoded = preview ? picture.reducedCopies->Level(0) : picture.sourceBitmap;
     if (!picture.hasContent || W <= 0 || H <= 0 || decoded.isNull() ||
         decoded.format() != QImage::Format_RGB32)
         return;
+    const int fullWidth = preview ? picture.unrotatedWidth : decoded.width();
+    const int fullHeight = preview ? picture.unrotatedHeight : decoded.height();
     Span sx, sy;
     if (!quick || !WholeBoxSpans(mapping, picture, sx, sy))
         Spans(mapping, picture, sx, sy);
@@ -96,7 +101,7 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
     if (x0 >= x1 || y0 >= y1)
         return;
 
-    const TurnMapping turn(decoded.width(), decoded.height(), picture.placement.angle * kRadiansPerDegree);
+    const TurnMapping turn(fullWidth, fullHeight, picture.placement.angle * kRadiansPerDegree);
     if (turn.Width() <= 0 || turn.Height() <= 0)
         return;
 
@@ -136,11 +141,15 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
     // Turned pixels per target pixel; the turned pixels are the picture's own size.
     const double step = std::min(static_cast<double>(sx.srcLength) / static_cast<double>(sx.dstLength),
                                  static_cast<double>(sy.srcLength) / static_cast<double>(sy.dstLength));
-    level = ReducedCopies::LevelForStep(quick ? 2 * step : step, decoded.width(), decoded.height());
+    level = ReducedCopies::LevelForStep(quick ? 2 * step : step, fullWidth, fullHeight);
     nearest = quick;
+    if (preview)
+        level = std::max(level, picture.reducedCopies->FinestLevel());
     if (level > 0 && picture.reducedCopies)
         source = picture.reducedCopies->Level(level);
     if (source.isNull()) {
+        if (preview)
+            return;
         level = 0;
         source = decoded;
     }
@@ -148,8 +157,8 @@ PictureSampler::PictureSampler(const ViewMapping &mapping, const PlacedRaster &p
     stride = source.bytesPerLine() / 4;
     sourceWidth = source.width();
     sourceHeight = source.height();
-    sCoverHi = static_cast<int64_t>(decoded.width()) * kOne - kHalf;
-    tCoverHi = static_cast<int64_t>(decoded.height()) * kOne - kHalf;
+    sCoverHi = static_cast<int64_t>(fullWidth) * kOne - kHalf;
+    tCoverHi = static_cast<int64_t>(fullHeight) * kOne - kHalf;
     fill = ColorRefToQRgb(picture.fillColour) | kAlphaOpaque;
     outsideGrey = ColorRefToQRgb(kColourWhite) | kAlphaOpaque;
     left = x0;

@@ -156,6 +156,32 @@ int PlacedRaster::LoadDecodedPicture(const QImage &picture)
     return TakePicture(picture);
 }
 
+int PlacedRaster::LoadPicturePreview(const QImage &reduced, int level, QSize fullSize)
+{
+    Clear();
+    if (reduced.isNull() || reduced.format() != QImage::Format_RGB32 || level < 1 || fullSize.isEmpty())
+        return 0;
+    reducedCopies = std::make_shared<ReducedCopies>(reduced, level);
+    width = unrotatedWidth = fullSize.width();
+    height = unrotatedHeight = fullSize.height();
+    placement.angle = 0.0f;
+    rotationDirty = true;
+    UpdatePivot();
+    hasContent = true;
+    return 1;
+}
+
+bool PlacedRaster::CompletePicture(const QImage &picture, std::shared_ptr<ReducedCopies> copies)
+{
+    if (!IsPreview() || picture.isNull() || picture.format() != QImage::Format_RGB32 ||
+        picture.width() != unrotatedWidth || picture.height() != unrotatedHeight)
+        return false;
+    imageHolder = picture;
+    sourceBitmap = imageHolder;
+    reducedCopies = copies ? std::move(copies) : std::make_shared<ReducedCopies>(imageHolder);
+    return true;
+}
+
 int PlacedRaster::TakePicture(const QImage &decoded)
 {
     if (decoded.isNull())

@@ -78,6 +78,18 @@ public:
     // As LoadPicture, from a picture already decoded (PictureDecoder); an
     // ARGB32 picture is split into the picture over white and its coverage.
     int LoadDecodedPicture(const QImage &picture);
+    // A first look while the whole picture is still being decoded: `reduced`
+    // is the picture of `fullSize` reduced 2^level times (a reduced decode).
+    // The raster takes the whole picture's size and place at once; it is
+    // drawn from the reduced copy and its coarser levels until CompletePicture.
+    int LoadPicturePreview(const QImage &reduced, int level, QSize fullSize);
+    // The whole RGB32 picture in the first look's place, with its reduced
+    // copies when they were made beside it; the placement stays. False, with
+    // nothing changed, when the raster shows no first look or the picture is
+    // not of the size the first look announced.
+    bool CompletePicture(const QImage &picture, std::shared_ptr<ReducedCopies> copies = nullptr);
+    // Nothing at full resolution yet: only a first look is shown.
+    bool IsPreview() const { return hasContent && sourceBitmap.isNull() && reducedCopies != nullptr; }
     // Renders the text on `fillColour` into the source bitmap and records its
     // measured extent in `textTag.width`/`height`; sets restorePending.
     void RenderTextTag(TextTag &textTag);

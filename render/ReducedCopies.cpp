@@ -10,15 +10,20 @@ namespace vormica::render {
 
 ReducedCopies::ReducedCopies(QImage picture) : picture(std::move(picture)) {}
 
+ReducedCopies::ReducedCopies(QImage reduced, int finestLevel)
+    : picture(std::move(reduced)), finest(std::clamp(finestLevel, 0, kMaxLevel))
+{
+}
+
 QImage ReducedCopies::Level(int level)
 {
-    if (level <= 0)
+    if (level <= finest)
         return picture;
     level = std::min(level, kMaxLevel);
     const std::lock_guard<std::mutex> lock(mutex);
     QImage &slot = levels[static_cast<size_t>(level)];
     if (slot.isNull())
-        slot = ReducePicture(picture, level);
+        slot = ReducePicture(picture, level - finest);
     return slot;
 }
 

@@ -18,10 +18,15 @@ public:
     static constexpr int kMaxLevel = 6;
 
     explicit ReducedCopies(QImage picture);
+    // Only a first look is there yet: the picture already reduced to
+    // `finestLevel` (a reduced decode), from which the coarser levels are made.
+    ReducedCopies(QImage reduced, int finestLevel);
 
-    // Level 0 is the picture itself. A null image when the level cannot be
-    // allocated; callers then draw from the picture.
+    // Level 0 is the picture itself; a level finer than FinestLevel gives the
+    // finest there is. A null image when the level cannot be allocated;
+    // callers then draw from the picture.
     QImage Level(int level);
+    int FinestLevel() const { return finest; }
 
     // The level whose pixels are at most one and more than half a target pixel
     // wide when each target pixel covers `step` picture pixels (0 for steps
@@ -29,7 +34,8 @@ public:
     static int LevelForStep(double step, int width, int height);
 
 private:
-    QImage picture;
+    QImage picture; // the finest level there is
+    int finest = 0;
     std::mutex mutex;
     std::array<QImage, kMaxLevel + 1> levels;
 };

@@ -1,6 +1,7 @@
 #include "view/CVormicaView.h"
 
 #include "document/CVormicaDoc.h"
+#include "document/DesignMemory.h"
 
 #include <QCursor>
 #include <QResizeEvent>
@@ -46,6 +47,11 @@ CVormicaView::CVormicaView(const QString &cataloguePath, QWidget *parent, const 
     };
     connect(&session_.History(), &QUndoStack::indexChanged, this, historyChanged);
     connect(&session_.History(), &QUndoStack::cleanChanged, this, historyChanged);
+    // The whole picture is put in place on this thread, between events.
+    connect(&fullPictureWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        if (Document() && document::CompleteDesignPicture(*Document(), false))
+            Redraw();
+    });
     ScrollSetUp();
 }
 
@@ -106,6 +112,15 @@ void CVormicaView::Apply(const EditResult &result)
             emit pictureResolutionChanged(*resolution);
     }
     viewport()->update();
+}
+
+void CVormicaView::WatchFullPicture()
+{
+    document::CVormicaDoc *doc = Document();
+    if (!doc || !document::ShowsFirstLook(*doc) || watchedFullPicture_.lock() == doc->fullPicture)
+        return;
+    watchedFullPicture_ = doc->fullPicture;
+    fullPictureWatcher_.setFuture(doc->fullPicture->Future());
 }
 
 // --- zoom ---

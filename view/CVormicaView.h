@@ -10,7 +10,9 @@
 #include "view/Workspace.h"
 
 #include <QAbstractScrollArea>
+#include <QFutureWatcher>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -128,6 +130,9 @@ private:
     // The pointer at rest shows what a press would do.
     void UpdateHover(QPoint pixel);
     void ShowPointer(Qt::CursorShape shape);
+    // Watches the whole decode behind the design's first look, to put it in
+    // place and compose again once it is there.
+    void WatchFullPicture();
 
     ViewServices services_;
     ViewCatalogue catalogue_;
@@ -137,6 +142,8 @@ private:
     ViewNavigation navigation_{workspace_};
     ViewOutput output_{workspace_, session_};
     FirstPaintRules firstPaint_;
+    QFutureWatcher<document::FullPicture::Result> fullPictureWatcher_;
+    std::weak_ptr<document::FullPicture> watchedFullPicture_;
 };
 
 } // namespace vormica::view

@@ -26,6 +26,7 @@ void CVormicaView::paintEvent(QPaintEvent *)
 
 void CVormicaView::PaintWorkspace(QPainter &painter)
 {
+    WatchFullPicture();
     painter.drawImage(0, 0,
                       workspace_.Refresh(viewport()->size(), viewport()->devicePixelRatioF(), Document(),
                                          Catalogue(), session_.TextShown(), session_.PointerDown()));

@@ -11,13 +11,22 @@ bool SameRaster(const render::PlacedRaster &a, const render::PlacedRaster &b)
            a.sourceBitmap.cacheKey() == b.sourceBitmap.cacheKey() && a.fillColour == b.fillColour;
 }
 
+// A first look and the whole picture put in its place since are one picture.
+bool SamePicture(const document::SkinDesign &a, const document::SkinDesign &b)
+{
+    if (a.fullPicture && a.fullPicture == b.fullPicture && (a.picture.IsPreview() || b.picture.IsPreview()))
+        return a.picture.hasContent == b.picture.hasContent && a.picture.placement == b.picture.placement &&
+               a.picture.fillColour == b.picture.fillColour;
+    return SameRaster(a.picture, b.picture);
+}
+
 } // namespace
 
 bool DesignSnapshot::SameAs(const DesignSnapshot &other) const
 {
     const document::SkinDesign &a = design;
     const document::SkinDesign &b = other.design;
-    return SameRaster(a.picture, b.picture) && SameRaster(a.textRaster, b.textRaster) &&
+    return SamePicture(a, b) && SameRaster(a.textRaster, b.textRaster) &&
            a.caseIndex == b.caseIndex && a.paperIndex == b.paperIndex && a.hasTextTag == b.hasTextTag &&
            a.textTag == b.textTag && a.backgroundColour == b.backgroundColour &&
            a.hasPictureBytes == b.hasPictureBytes &&

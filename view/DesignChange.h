@@ -12,6 +12,9 @@ namespace vormica::view {
 // What one step of the undo history restores: the design and what the
 // session shows of it. Copies share the pictures and their bytes (QImage and
 // QByteArray share their data), so a step costs a few placements.
+// A step copied while the picture showed a first look shares its whole
+// decode (SkinDesign::fullPicture): restored, it shows the whole picture as
+// soon as that is there, never the first look once the whole one was shown.
 struct DesignSnapshot {
     document::SkinDesign design;
     bool textShown = false;

@@ -8,6 +8,7 @@
 #include "dialogs/WizardResult.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "render/PixelRounding.h"
 #include "render/PlacedRaster.h"
 #include "render/TextTag.h"
@@ -591,6 +592,9 @@ void EditingSession::Restore(const DesignSnapshot &snapshot)
     if (!document_)
         return;
     static_cast<document::SkinDesign &>(*document_) = snapshot.design;
+    // A step copied while the first look showed gets the whole picture
+    // decoded since; while it is still decoding the window watches for it.
+    document::CompleteDesignPicture(*document_, false);
     textShown_ = snapshot.textShown;
     caseApplied_ = snapshot.caseApplied;
     chosenCase_ = snapshot.chosenCase;

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "view/EditingSession.h"
 #include "view/Workspace.h"
 
@@ -32,7 +33,8 @@ std::optional<double> ViewOutput::ResolutionChange()
 
 output::SkinSource ViewOutput::Source() const
 {
-    if (!workspace_.SkinRasterValid() || !session_.Document() || !session_.Catalogue())
+    if (!workspace_.SkinRasterValid() || !session_.Document() || !session_.Catalogue() ||
+        document::ShowsFirstLook(*session_.Document()))
         return {};
     return output::SkinSource(workspace_.SkinRaster(), *session_.Document(), *session_.Catalogue(),
                               output::kSkinCentre, session_.TextShown());
@@ -50,12 +52,14 @@ bool ViewOutput::PrepareSkinRaster()
     if (!session_.Document() || !session_.Catalogue())
         return false;
     output::OutputState state{session_.TextShown(), false};
+    // Output waits for the whole picture; the window then shows it too.
+    const bool firstLook = document::ShowsFirstLook(*session_.Document());
     workspace_.SetSkinRaster(
         output::PrepareForOutput(*session_.Document(), *session_.Catalogue(), output::kSkinCentre, state));
     session_.SetTextShown(state.textShown);
     if (state.caseApplied)
         session_.SetCaseApplied();
-    return state.caseApplied;
+    return state.caseApplied || firstLook;
 }
 
 } // namespace vormica::view

@@ -25,13 +25,15 @@ public:
     double PictureResolution() const;
     // The resolution when it differs from the one last reported, noting it as reported.
     std::optional<double> ResolutionChange();
-    // The skin as printing composes it from the design (valid with the skin raster).
+    // The skin as printing composes it from the design (valid with the skin
+    // raster, never while the picture shows a first look).
     output::SkinSource Source() const;
     output::OutputPaper Paper() const;
     // Makes the skin raster for printing when no paint has made it yet
     // (output::PrepareForOutput): applies a pending case and paper and
-    // composes the raster around world (0, 0). True when a case was applied,
-    // so the window composes again.
+    // composes the raster around world (0, 0), from the whole picture when a
+    // first look shows (it waits for it). True when a case was applied or the
+    // whole picture put in place, so the window composes again.
     bool PrepareSkinRaster();
     // What the print dialog's options chose last (the registration marks).
     const dialogs::PrinterSeam::PageChoices &Choices() const { return choices_; }

@@ -6,6 +6,7 @@
 #include "dialogs/DialogSeam.h"
 #include "dialogs/PrinterSeam.h"
 #include "document/CVormicaDoc.h"
+#include "document/DesignMemory.h"
 #include "output/AtomicFile.h"
 #include "output/CutLine.h"
 #include "output/DesignOutput.h"
@@ -30,10 +31,12 @@ output::OutputPaper PaperFor(const CVormicaView &view)
     return view.Output().Paper();
 }
 
-// The skin raster as the last paint made it, or made now when no paint has.
+// The skin raster as the last paint made it, or made now when no paint has
+// or the picture shows a first look, which is never printed.
 bool SkinRasterReady(CVormicaView &view)
 {
-    if (!view.View().SkinRasterValid() && view.Output().PrepareSkinRaster())
+    const bool firstLook = view.Document() && document::ShowsFirstLook(*view.Document());
+    if ((firstLook || !view.View().SkinRasterValid()) && view.Output().PrepareSkinRaster())
         view.Redraw();
     return view.View().SkinRasterValid();
 }

@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "document/SkinRaster.h"
 #include "output/DesignOutput.h"
 #include "render/RasterOps.h"
@@ -216,7 +217,8 @@ void Workspace::RebuildSkinRaster(document::CVormicaDoc *doc, const catalogue::C
                                   bool textShown)
 {
     skinRaster_ = QImage();
-    if (!doc || !catalogue ||
+    // Not from a first look: printing makes its own from the whole picture.
+    if (!doc || !catalogue || document::ShowsFirstLook(*doc) ||
         !document::ClampToCatalogue(*catalogue, doc->caseIndex, doc->paperIndex).HasPaper())
         return;
     // Paper width × paper length world units around world (0, 0), at one

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "document/CVormicaDoc.h"
 #include "document/CaseAndPaper.h"
+#include "document/DesignMemory.h"
 #include "document/SkinRaster.h"
 #include "render/RasterOps.h"
 #include "render/SkinCompositor.h"
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
     const long before = PeakKib();
     CVormicaDoc doc;
     const FileResult result = doc.OnOpenDocument(args[1]);
+    // The whole picture too, when it decodes behind a first look.
+    CompleteDesignPicture(doc, true);
     doc.picture.PrepareForDrawing();
     doc.textRaster.PrepareForDrawing();
     if (args.size() == 3 && result == FileResult::Ok)
