@@ -225,10 +225,19 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
     const int H = target.height();
     const uint32_t white = ColorRefToQRgb(kColourWhite);
     const uint32_t black = ColorRefToQRgb(kOutlineColour);
+    // The rows are found once here: asking the images for a row in every
+    // tile costs as much as sampling a few of its pixels, and the threads
+    // then never ask the target to detach.
+    uchar *const targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    const uchar *const maskBits = mask.constBits();
+    const qsizetype maskStride = mask.bytesPerLine();
+    const auto targetRow = [&](int y) { return reinterpret_cast<uint32_t *>(targetBits + targetStride * y); };
+    const auto maskRow = [&](int y) { return maskBits + maskStride * y; };
 
     const auto plain = [&](int y, int from, int to) {
-        const uint8_t *m = mask.constScanLine(y);
-        uint32_t *out = PixelRow(target, y);
+        const uint8_t *m = maskRow(y);
+        uint32_t *out = targetRow(y);
         for (int x = from; x < to; ++x) {
             const uint8_t c = m[x];
             if (c == kClassOutside)
@@ -239,8 +248,8 @@ void ComposeRows(QImage &target, const QImage &mask, const PictureSampler &pictu
     };
     // Runs of one class within [from, to) of a row of the picture's part.
     const auto pictureRun = [&](int y, int from, int to) {
-        const uint8_t *m = mask.constScanLine(y);
-        uint32_t *out = PixelRow(target, y);
+        const uint8_t *m = maskRow(y);
+        uint32_t *out = targetRow(y);
         if (held) {
             // The samples are there: each pixel picks by its class, no runs.
             PickByClass(held->Samples(y, from), m + from, out + from, to - from, insideOnly);
