@@ -227,10 +227,17 @@ QSize PictureDecoder::DeclaredSize(const QByteArray &bytes, Status *status)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize declared = reader.size();
+    QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
         SetStatus(status, Status::NoSize);
         return {};
+    }
+    if (format == "gif" && bytes.size() >= 10) {
+        // The decoder allocates the logical screen the header gives, which a
+        // malformed file makes far larger than the frame the reader reports:
+        // 25 bytes took 750 MB before they were refused.
+        const auto byte = [&bytes](int i) { return int(static_cast<uchar>(bytes[i])); };
+        declared = declared.expandedTo(QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8));
     }
     SetStatus(status, SizeAccepted(declared) ? Status::Ok : Status::TooLarge);
     return declared;

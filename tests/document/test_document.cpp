@@ -4,6 +4,7 @@
 #include "document/CVormicaDoc.h"
 #include "document/SaveChangesSeam.h"
 #include "render/RasterBudget.h"
+#include "tests/support/HostilePictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace vormica::document;
+using app_test::GifScreenBomb;
 using vormica::render::Placement;
 
 namespace {
@@ -546,6 +548,9 @@ void TestDocument::hostileDesignsStayWithinTheBudget_data()
     QByteArray junk(96 << 20, 'x');
     QTest::newRow("96 MB of picture bytes")
         << PictureDesign(junk, 0) << int(Status::UnknownFormat) << 140 << false;
+    // A malformed GIF whose frame looks small and whose screen is 190 MP.
+    QTest::newRow("25-byte GIF screen bomb")
+        << PictureDesign(GifScreenBomb(), 0) << int(Status::TooLarge) << 100 << false;
     // A picture that fits opens.
     QTest::newRow("4 MP picture") << PictureDesign(RunLengthBmp(2000, 2000), 30) << ok << 200 << false;
     // Glyphs no installed face has, in a giant font, drawn in the window at

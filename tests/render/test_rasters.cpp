@@ -9,6 +9,7 @@
 #include "render/ReducedCopies.h"
 #include "render/SkinCompositor.h"
 #include "render/TextTag.h"
+#include "tests/support/HostilePictures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -23,6 +24,8 @@
 #include <cmath>
 
 using namespace vormica::render;
+
+using app_test::GifScreenBomb;
 
 namespace {
 
@@ -215,6 +218,7 @@ void TestRasters::rejectedPictureLeavesRasterEmpty_data()
     QTest::newRow("panorama over the rotation limit")
         << Png(30000, 1000, ZeroStream(4000)) << int(S::TooLarge);
     QTest::newRow("png of zero width") << Png(0, 10, ZeroStream(100)) << int(S::NoSize);
+    QTest::newRow("gif whose screen is a bomb") << GifScreenBomb() << int(S::TooLarge);
     const QByteArray png = Encode(Solid(40, 30, 0x0000FF), "png");
     QTest::newRow("truncated png") << png.left(png.size() - 20) << int(S::DecodeFailed);
 }
