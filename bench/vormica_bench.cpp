@@ -124,19 +124,26 @@ const TextInputs &Text()
     return *text;
 }
 
-void ComposeWindow(benchmark::State &state, const PlacedRaster &picture, bool keepLayers)
+// One frame of the window as the view composes it: background, picture
+// outside the case in grey, text and outline.
+void ComposeFrame(QImage &target, const ViewMapping &mapping, const PlacedRaster &picture,
+                  ComposeScratch *scratch)
 {
     const TextInputs &text = Text();
+    FillSolid(target, kBackground);
+    ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
+                scratch);
+    benchmark::DoNotOptimize(target.constBits());
+    benchmark::ClobberMemory();
+}
+
+void ComposeWindow(benchmark::State &state, const PlacedRaster &picture, bool keepLayers)
+{
     const ViewMapping mapping = WindowMapping();
     QImage target = CreateRaster(kWindowWidth, kWindowHeight);
     ComposeScratch scratch;
-    for (auto _ : state) {
-        FillSolid(target, kBackground);
-        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
-                    keepLayers ? &scratch : nullptr);
-        benchmark::DoNotOptimize(target.constBits());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        ComposeFrame(target, mapping, picture, keepLayers ? &scratch : nullptr);
 }
 
 // `copies` copies of a buffer of `bytes` between two buffers that already exist.
@@ -186,23 +193,17 @@ void compose_window_1080p_48mp(benchmark::State &state)
 template <typename Step> void DragFrames(benchmark::State &state, const Step &step)
 {
     PlacedRaster picture = Picture48mpAt30(); // shares the decoded picture
-    const TextInputs &text = Text();
     const ViewMapping mapping = WindowMapping();
     QImage target = CreateRaster(kWindowWidth, kWindowHeight);
     ComposeScratch scratch;
     scratch.quick = true;
     // The reduced copy a drag samples is made at its first frame, once.
-    ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
-                &scratch);
+    ComposeFrame(target, mapping, picture, &scratch);
     int frame = 0;
     for (auto _ : state) {
         step(picture, frame++);
         picture.PrepareForDrawing();
-        FillSolid(target, kBackground);
-        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
-                    &scratch);
-        benchmark::DoNotOptimize(target.constBits());
-        benchmark::ClobberMemory();
+        ComposeFrame(target, mapping, picture, &scratch);
     }
 }
 
@@ -235,7 +236,6 @@ void change_angle_12mp_1080p(benchmark::State &state)
 {
     static const std::unique_ptr<PlacedRaster> loaded = PreparedPicture(bench::Photo12mpJpeg(), 30);
     PlacedRaster &picture = *loaded;
-    const TextInputs &text = Text();
     const ViewMapping mapping = WindowMapping();
     QImage target = CreateRaster(kWindowWidth, kWindowHeight);
     ComposeScratch scratch;
@@ -245,11 +245,7 @@ void change_angle_12mp_1080p(benchmark::State &state)
         picture.savedPlacement.angle = angle;
         picture.SetAngle(angle);
         picture.PrepareForDrawing();
-        FillSolid(target, kBackground);
-        ComposeSkin(target, mapping, picture, text.raster, bench::BenchOutline(), false, true, text.tag, true,
-                    &scratch);
-        benchmark::DoNotOptimize(target.constBits());
-        benchmark::ClobberMemory();
+        ComposeFrame(target, mapping, picture, &scratch);
     }
 }
 
@@ -467,9 +463,8 @@ void reference_copy_12mp(benchmark::State &state)
     }
 }
 
-void load_picture_jpeg_12mp(benchmark::State &state)
+void LoadPicture(benchmark::State &state, const QByteArray &jpeg)
 {
-    const QByteArray &jpeg = bench::Photo12mpJpeg();
     for (auto _ : state) {
         PlacedRaster raster;
         const int loaded = raster.LoadPictureFromBytes(jpeg);
@@ -477,14 +472,14 @@ void load_picture_jpeg_12mp(benchmark::State &state)
     }
 }
 
+void load_picture_jpeg_12mp(benchmark::State &state)
+{
+    LoadPicture(state, bench::Photo12mpJpeg());
+}
+
 void load_picture_jpeg_48mp(benchmark::State &state)
 {
-    const QByteArray &jpeg = bench::Photo48mpJpeg();
-    for (auto _ : state) {
-        PlacedRaster raster;
-        const int loaded = raster.LoadPictureFromBytes(jpeg);
-        benchmark::DoNotOptimize(loaded);
-    }
+    LoadPicture(state, bench::Photo48mpJpeg());
 }
 
 // Reading a design that holds the 48 MP JPEG and composing the window showing

@@ -162,12 +162,7 @@ int PlacedRaster::LoadPicturePreview(const QImage &reduced, int level, QSize ful
     if (reduced.isNull() || reduced.format() != QImage::Format_RGB32 || level < 1 || fullSize.isEmpty())
         return 0;
     reducedCopies = std::make_shared<ReducedCopies>(reduced, level);
-    width = unrotatedWidth = fullSize.width();
-    height = unrotatedHeight = fullSize.height();
-    placement.angle = 0.0f;
-    rotationDirty = true;
-    UpdatePivot();
-    hasContent = true;
+    ShowUnturned(fullSize);
     return 1;
 }
 
@@ -198,13 +193,18 @@ int PlacedRaster::TakePicture(const QImage &decoded)
     imageHolder = picture;
     sourceBitmap = imageHolder; // shares the holder's pixels
     reducedCopies = std::make_shared<ReducedCopies>(imageHolder);
-    width = unrotatedWidth = picture.width();
-    height = unrotatedHeight = picture.height();
+    ShowUnturned(picture.size());
+    return 1;
+}
+
+void PlacedRaster::ShowUnturned(QSize pictureSize)
+{
+    width = unrotatedWidth = pictureSize.width();
+    height = unrotatedHeight = pictureSize.height();
     placement.angle = 0.0f;
     rotationDirty = true;
     UpdatePivot();
     hasContent = true;
-    return 1;
 }
 
 void PlacedRaster::RenderTextTag(TextTag &textTag)

@@ -105,6 +105,8 @@ public:
 
 private:
     int TakePicture(const QImage &decoded);
+    // A picture of that size is there, unturned, its pivot at its centre.
+    void ShowUnturned(QSize pictureSize);
 };
 
 } // namespace vormica::render

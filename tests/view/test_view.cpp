@@ -580,9 +580,10 @@ void TestView::printPageGeometry()
     QPainter painter(&page);
     // At 600 dpi, where the 3.68 mm above the skin are 87 device pixels; no
     // width from the paper: the printable width.
-    output::DrawSkinPage(
-        painter, raster,
-        render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000), .dotsPerInch = 600});
+    output::DrawSkinPage(painter, raster,
+                         render::PageGeometry{.paintRect = QRect(0, 0, printableWidth, 5000),
+                                              .paperRect = {},
+                                              .dotsPerInch = 600});
     painter.end();
     const QRgb blue = qRgb(0, 0, 255);
     auto isBlue = [&](int x, int y) { return page.pixel(x, y) == blue; };
@@ -717,7 +718,7 @@ void TestView::previewDrawsThePrintedPage()
     const int compositions = f.view->View().CompositionCount();
     f.Command(cmd::kPrintPreview);
     QVERIFY(f.printers.previewPainter);
-    const render::PageGeometry page{.paintRect = QRect(0, 0, 1600, 2200)};
+    const render::PageGeometry page{.paintRect = QRect(0, 0, 1600, 2200), .paperRect = {}};
     QImage preview(1600, 1100, QImage::Format_RGB32);
     preview.fill(Qt::white);
     QImage printed = preview;
