@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -252,6 +253,40 @@ double StretchFactor(const QFont &font)
     return font.stretch() <= 0 ? 1.0 : font.stretch() / 100.0;
 }
 
+// How far the transform stretches a length in its most stretching direction:
+// a text scaled by 10,000 one way and 1/10,000 the other keeps its area but
+// not its glyphs' size.
+double LargestScale(const QTransform &m)
+{
+    const double sum = m.m11() * m.m11() + m.m12() * m.m12() + m.m21() * m.m21() + m.m22() * m.m22();
+    const double det = m.m11() * m.m22() - m.m12() * m.m21();
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4.0 * det * det))) / 2.0);
+}
+
+// Qt draws a run from its glyph cache when the em times the transform's area
+// scale is small, whatever the face's stretch or a one-way scale: such glyphs
+// can be far larger than FreeType renders, and Qt then copies from a glyph
+// that failed to render.
+bool QtWouldCache(const QFont &laid, const QTransform &toDevice)
+{
+    const double em = laid.pixelSize();
+    return em * em * std::abs(toDevice.determinant()) <= kMaxCachedGlyph * kMaxCachedGlyph;
+}
+
+// The glyphs' outlines filled as Qt fills them when it does not cache them.
+void FillGlyphOutlines(QPainter &painter, const QRawFont &raw, const QList<quint32> &glyphs,
+                       const QList<QPointF> &positions, const QColor &colour)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(path, colour);
+    painter.restore();
+}
+
 // The cell of the text with an em of room on every side, in device pixels.
 QRect CellOnDevice(const QTransform &world, qreal advance, qreal cell, const QRect &device)
 {
@@ -337,6 +372,8 @@ QRect DrawTextOutlines(QPainter &painter, const QTransform &world, const QString
             for (const QPointF &p : std::as_const(keptPositions))
                 painter.drawRect(QRectF(p.x() + 2, p.y() - em + 2, em - 5, em - 5));
             painter.restore();
+        } else if (QtWouldCache(laid, toDevice)) {
+            FillGlyphOutlines(painter, raw, keptGlyphs, keptPositions, colour);
         } else if (font.pixelSize() <= kMaxEmFilledTogether) {
             run.setGlyphIndexes(keptGlyphs);
             run.setPositions(keptPositions);
@@ -389,7 +426,7 @@ QRect DrawText(QPainter &painter, const QTransform &world, const QString &text, 
 {
     const QRect device = DeviceArea(painter);
     const QColor colour = QColorFromColorRef(textColorRef);
-    const double size = font.pixelSize() * std::sqrt(std::abs(world.determinant()));
+    const double size = font.pixelSize() * LargestScale(world);
     if (size * std::max(1.0, StretchFactor(font)) > kMaxCachedGlyph)
         return DrawTextOutlines(painter, world, text, font, colour, device);
 

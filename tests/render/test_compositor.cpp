@@ -248,6 +248,8 @@ private slots:
     void textPlacement();
     void largeTextLooksAsQtDrawsIt_data();
     void largeTextLooksAsQtDrawsIt();
+    void textLongOneWayKeepsItsLength_data();
+    void textLongOneWayKeepsItsLength();
     void giantMissingGlyphsDrawOnlyWhatShows_data();
     void giantMissingGlyphsDrawOnlyWhatShows();
     void selectionFrameHandles_data();
@@ -907,6 +909,45 @@ void TestCompositor::largeTextLooksAsQtDrawsIt()
         return;
     }
     QCOMPARE(ours, qts);
+}
+
+// Glyphs far longer one way than the other, from a stretched face or a
+// one-way scale, pass Qt's test for its glyph cache by their area; drawn from
+// there, they crashed in Qt when FreeType could not render them. They are
+// drawn from their outlines, as long as their advance says.
+void TestCompositor::textLongOneWayKeepsItsLength_data()
+{
+    QTest::addColumn<int>("em");
+    QTest::addColumn<int>("lfWidth");
+    QTest::addColumn<double>("scaleX");
+    QTest::addColumn<double>("scaleY");
+    QTest::newRow("scaled 30 times one way, 1/30 the other") << 40 << 0 << 30.0 << 1.0 / 30.0;
+    QTest::newRow("stretched face, small em") << 20 << 400 << 1.0 << 1.0;
+    QTest::newRow("stretched face, scaled down the other way") << 48 << 800 << 1.0 << 0.05;
+}
+
+void TestCompositor::textLongOneWayKeepsItsLength()
+{
+    QFETCH(int, em);
+    QFETCH(int, lfWidth);
+    QFETCH(double, scaleX);
+    QFETCH(double, scaleY);
+    LogFont record;
+    record.lfHeight = -em;
+    record.lfWidth = lfWidth;
+    const QFont font = ToQFont(record);
+    const QString text = QStringLiteral("Wag Ji");
+    const double length = QFontMetricsF(font).horizontalAdvance(text) * scaleX;
+    QImage image = Solid(static_cast<int>(length) + 200, 200, kColourWhite);
+    {
+        QPainter painter(&image);
+        DrawText(painter, QTransform(scaleX, 0, 0, scaleY, 100, 50), text, font, 0x000000);
+    }
+    const QRect ink = InkBox(image, kColourWhite, image.rect());
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(std::abs(ink.width() - length) < 0.15 * length,
+             qPrintable(QString("ink %1 long, advance %2").arg(ink.width()).arg(length)));
+    QVERIFY(ink.height() <= em * scaleY * 1.5 + 2);
 }
 
 // A glyph that no installed face has is drawn by Qt as an em square; at a
