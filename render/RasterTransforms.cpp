@@ -79,13 +79,26 @@ struct RowPlan {
 // would touch a new memory page for nearly every pixel. While one tile is
 // sampled, the source lines of the next are fetched ahead, since no hardware
 // prefetcher follows a slanted walk.
-void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::optional<uint32_t> fill,
-             int rowFrom, int rowTo)
+// The destination's rows, found once before any thread starts: asking the
+// image for a row from several threads would have each detach it at once.
+struct TargetRows {
+    explicit TargetRows(QImage &image)
+        : bits(image.bits()), stride(image.bytesPerLine()), width(image.width())
+    {
+    }
+    uint32_t *Row(int y) const { return reinterpret_cast<uint32_t *>(bits + stride * y); }
+    uchar *bits;
+    qsizetype stride;
+    int width;
+};
+
+void MapRows(const TargetRows &dst, const QImage &src, const QTransform &inverse,
+             std::optional<uint32_t> fill, int rowFrom, int rowTo)
 {
     constexpr int kBandRows = 16;
     constexpr int kTileColumns = 64;
 
-    const int dw = dst.width();
+    const int dw = dst.width;
     const int sw = src.width();
     const int sh = src.height();
     const qsizetype stride = src.bytesPerLine() / 4;
@@ -120,7 +133,7 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
             if (plan.i0 >= plan.i1)
                 plan.i0 = plan.i1 = plan.c1;
 
-            uint32_t *out = PixelRow(dst, y);
+            uint32_t *out = dst.Row(y);
             if (fill) {
                 std::fill(out, out + plan.c0, *fill);
                 std::fill(out + plan.c1, out + dw, *fill);
@@ -154,7 +167,7 @@ void MapRows(QImage &dst, const QImage &src, const QTransform &inverse, std::opt
                 const int x1 = std::min(tileEnd, plan.i1);
                 if (x0 >= x1)
                     continue;
-                uint32_t *out = PixelRow(dst, band + r);
+                uint32_t *out = dst.Row(band + r);
                 int64_t s = plan.walk.S(x0), t = plan.walk.T(x0);
                 const int64_t ds = plan.walk.ds, dt = plan.walk.dt;
                 const int64_t aheadS = ds * kTileColumns, aheadT = dt * kTileColumns;
@@ -195,7 +208,8 @@ void MapRowsShared(QImage &dst, const QImage &src, const QTransform &inverse, st
 {
     const int height = dst.height();
     threads = ThreadCount(threads, int64_t(dst.width()) * height);
-    ForEachRowRange(height, threads, [&](int from, int to) { MapRows(dst, src, inverse, fill, from, to); });
+    const TargetRows rows(dst);
+    ForEachRowRange(height, threads, [&](int from, int to) { MapRows(rows, src, inverse, fill, from, to); });
 }
 
 } // namespace
@@ -209,7 +223,7 @@ void TransformedCopy(QImage &dst, const QImage &src, const QTransform &world)
     const QTransform inverse = world.inverted(&invertible);
     if (!invertible)
         return;
-    MapRows(dst, src, inverse, std::nullopt, 0, dst.height());
+    MapRows(TargetRows(dst), src, inverse, std::nullopt, 0, dst.height());
 }
 
 QSize RotatedSize(int width, int height, float alphaRadians)
