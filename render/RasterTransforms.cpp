@@ -69,16 +69,6 @@ struct RowPlan {
     int c0, c1, i0, i1;
 };
 
-// Inverse-maps every destination pixel centre into the source and samples it
-// bilinearly. Pixels whose centre falls outside the source take `fill`, or
-// keep their colour when there is none. `inverse` maps destination pixel
-// coordinates (not centres) to source pixel coordinates.
-//
-// The destination is walked in bands of rows and, within a band, in tiles of
-// columns: a turned row crosses thousands of source rows, and walking it whole
-// would touch a new memory page for nearly every pixel. While one tile is
-// sampled, the source lines of the next are fetched ahead, since no hardware
-// prefetcher follows a slanted walk.
 // The destination's rows, found once before any thread starts: asking the
 // image for a row from several threads would have each detach it at once.
 struct TargetRows {
@@ -92,6 +82,16 @@ struct TargetRows {
     int width;
 };
 
+// Inverse-maps every destination pixel centre into the source and samples it
+// bilinearly. Pixels whose centre falls outside the source take `fill`, or
+// keep their colour when there is none. `inverse` maps destination pixel
+// coordinates (not centres) to source pixel coordinates.
+//
+// The destination is walked in bands of rows and, within a band, in tiles of
+// columns: a turned row crosses thousands of source rows, and walking it whole
+// would touch a new memory page for nearly every pixel. While one tile is
+// sampled, the source lines of the next are fetched ahead, since no hardware
+// prefetcher follows a slanted walk.
 void MapRows(const TargetRows &dst, const QImage &src, const QTransform &inverse,
              std::optional<uint32_t> fill, int rowFrom, int rowTo)
 {
